@@ -1,0 +1,398 @@
+#include "engine/content/Content.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeInfo.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace engine {
+namespace {
+
+fs::path& RootPath() {
+    static fs::path root = BUBBLE_SOURCE_ASSETS;
+    return root;
+}
+fs::path& GeneratedPath() {
+    static fs::path root = BUBBLE_BUILD_ASSETS;
+    return root;
+}
+std::map<std::string, Content::Expander>& Expanders() {
+    static std::map<std::string, Content::Expander> e;
+    return e;
+}
+
+const char* const kEntityKeys[] = {"id",    "name",     "tag",      "layer",     "active",   "position",
+                                   "rotation", "scale", "components", "children", "template", "override"};
+
+// Builds the entities of one file into a scene, keeping an id table for references.
+class Builder {
+public:
+    Builder(Scene& s, FieldReader& r) : scene(s), reader(r) {
+        reader.SetResolver([this](const std::string& id) { return Resolve(id); });
+    }
+
+    void BuildList(const json& list, Node* parent, const std::string& scope) {
+        if (!list.is_array()) {
+            reader.Error("\"entities\" must be a list");
+            return;
+        }
+        for (const json& e : list) BuildEntity(e, parent, scope);
+    }
+
+    Entity* BuildEntity(const json& desc, Node* parent, const std::string& scope) {
+        if (!desc.is_object()) {
+            reader.Error("an entity must be an object");
+            return nullptr;
+        }
+        std::string id = desc.value("id", std::string());
+        std::string label = id.empty() ? desc.value("name", std::string("(unnamed)")) : id;
+        FieldReader::EntityScope entityScope(reader, scope + label);
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
+            bool known = false;
+            for (const char* k : kEntityKeys) known = known || it.key() == k;
+            if (!known) {
+                FieldReader::FieldScope f(reader, it.key());
+                reader.Error("unknown entity key");
+            }
+        }
+
+        Entity* entity = nullptr;
+        std::string childScope = scope;
+        if (desc.contains("template")) {
+            const json& t = desc["template"];
+            if (!t.is_string()) {
+                FieldReader::FieldScope f(reader, "template");
+                reader.Error("expected a template name");
+                return nullptr;
+            }
+            childScope = scope + (id.empty() ? label : id) + "/";
+            entity = BuildTemplate(t.get<std::string>(), parent, childScope);
+            if (!entity) return nullptr;
+        } else {
+            entity = &scene.CreateEntity(desc.value("name", label), parent);
+        }
+        if (desc.contains("name") && desc["name"].is_string()) entity->name = desc["name"].get<std::string>();
+        if (!id.empty()) Register(scope + id, *entity);
+        ApplyEntityKeys(desc, *entity);
+
+        // Components of the description: a type already on a template root is overridden, others are added.
+        if (desc.contains("components")) {
+            const json& comps = desc["components"];
+            FieldReader::FieldScope f(reader, "components");
+            if (!comps.is_array()) {
+                reader.Error("expected a list of components");
+            } else {
+                for (const json& c : comps) ReadComponent(c, *entity, scope);
+            }
+        }
+        if (desc.contains("override")) ApplyOverrides(desc["override"], *entity, childScope, scope);
+        if (desc.contains("children")) {
+            FieldReader::FieldScope f(reader, "children");
+            BuildList(desc["children"], &entity->GetNode(), scope);
+        }
+        return entity;
+    }
+
+    Entity* Resolve(const std::string& id) {
+        auto it = ids.find(id);
+        if (it != ids.end()) return it->second;
+        if (!id.empty() && id[0] == '@') return Prefab(id.substr(1));
+        return nullptr;
+    }
+
+private:
+    void Register(const std::string& id, Entity& e) {
+        if (ids.count(id)) {
+            FieldReader::FieldScope f(reader, "id");
+            reader.Error("the id '" + id + "' is used twice");
+            return;
+        }
+        ids[id] = &e;
+    }
+
+    void ApplyEntityKeys(const json& desc, Entity& e) {
+        Node& n = e.GetNode();
+        if (desc.contains("tag")) {
+            FieldReader::FieldScope f(reader, "tag");
+            FieldTraits<std::string>::Read(desc["tag"], e.tag, reader);
+        }
+        if (desc.contains("layer")) {
+            FieldReader::FieldScope f(reader, "layer");
+            const json& l = desc["layer"];
+            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+                e.layer = l.get<int>();
+            } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
+                e.layer = Layers::NameToLayer(l.get<std::string>());
+            } else {
+                reader.Error("expected a layer number 0-31 or a layer name");
+            }
+        }
+        if (desc.contains("active")) {
+            FieldReader::FieldScope f(reader, "active");
+            bool active = true;
+            FieldTraits<bool>::Read(desc["active"], active, reader);
+            e.SetActive(active);
+        }
+        if (desc.contains("position")) {
+            FieldReader::FieldScope f(reader, "position");
+            FieldTraits<glm::vec3>::Read(desc["position"], n.localPosition, reader);
+        }
+        if (desc.contains("rotation")) {
+            FieldReader::FieldScope f(reader, "rotation");
+            FieldTraits<glm::quat>::Read(desc["rotation"], n.localRotation, reader);
+        }
+        if (desc.contains("scale")) {
+            FieldReader::FieldScope f(reader, "scale");
+            const json& s = desc["scale"];
+            if (s.is_number()) {
+                n.localScale = glm::vec3(s.get<float>());
+            } else {
+                glm::vec3 v(1.0f);
+                if (ReadFloats(s, &v.x, 2, 3, reader)) n.localScale = v;
+                if (s.is_array() && s.size() == 2) n.localScale.z = 1.0f;
+            }
+        }
+    }
+
+    void ReadComponent(const json& c, Entity& e, const std::string& scope) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            reader.Error("a component needs a \"type\"");
+            return;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type) {
+            reader.Error("unknown component type \"" + typeName + "\"");
+            return;
+        }
+        Component* target = nullptr;
+        for (const auto& existing : e.Components())
+            if (&existing->Type() == type) target = existing.get();
+        if (!target) {
+            if (!type->create) {
+                reader.Error("the component type \"" + typeName + "\" cannot be created from content");
+                return;
+            }
+            target = &type->create(e);
+        }
+        if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
+        json fields = c;
+        fields.erase("enabled");
+        std::string saved = reader.scope;
+        reader.scope = scope;
+        FieldReader::FieldScope f(reader, typeName);
+        type->ReadFields(static_cast<Component*>(target), fields, reader);
+        reader.scope = saved;
+    }
+
+    // "override": { "ComponentType": {fields}, "childId/ComponentType": {fields} } on a template instance.
+    void ApplyOverrides(const json& overrides, Entity& root, const std::string& templateScope,
+                        const std::string& outerScope) {
+        FieldReader::FieldScope f(reader, "override");
+        if (!overrides.is_object()) {
+            reader.Error("expected an object");
+            return;
+        }
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            std::string key = it.key();
+            Entity* target = &root;
+            std::string typeName = key;
+            size_t slash = key.rfind('/');
+            if (slash != std::string::npos) {
+                auto found = ids.find(templateScope + key.substr(0, slash));
+                if (found == ids.end()) {
+                    reader.Error("no entity '" + key.substr(0, slash) + "' in the template");
+                    continue;
+                }
+                target = found->second;
+                typeName = key.substr(slash + 1);
+            }
+            json c = it.value();
+            if (!c.is_object()) {
+                FieldReader::FieldScope k(reader, key);
+                reader.Error("expected an object of fields");
+                continue;
+            }
+            c["type"] = typeName;
+            ReadComponent(c, *target, outerScope);
+        }
+    }
+
+    Entity* BuildTemplate(const std::string& name, Node* parent, const std::string& scope) {
+        json desc;
+        std::vector<std::string> errs;
+        if (!LoadTemplateJson(name, desc, errs)) {
+            for (auto& e : errs) reader.Error(e);
+            return nullptr;
+        }
+        std::string savedFile = reader.file;
+        reader.file = Content::TemplatePath(name).string();
+        Entity* e = BuildEntity(desc, parent, scope);
+        reader.file = savedFile;
+        return e;
+    }
+
+    Entity* Prefab(const std::string& name) {
+        auto it = prefabs.find(name);
+        if (it != prefabs.end()) return it->second;
+        if (!templateRoot) {
+            templateRoot = &scene.CreateEntity("__templates");
+            templateRoot->SetActive(false);
+        }
+        Entity* e = BuildTemplate(name, &templateRoot->GetNode(), "@" + name + "/");
+        prefabs[name] = e;
+        return e;
+    }
+
+    bool LoadTemplateJson(const std::string& name, json& out, std::vector<std::string>& errs) {
+        auto it = templateCache.find(name);
+        if (it != templateCache.end()) {
+            out = it->second;
+            return true;
+        }
+        if (!Content::ReadJson(Content::TemplatePath(name), out, errs)) return false;
+        templateCache[name] = out;
+        return true;
+    }
+
+    Scene& scene;
+    FieldReader& reader;
+    std::unordered_map<std::string, Entity*> ids;
+    std::unordered_map<std::string, Entity*> prefabs;
+    std::unordered_map<std::string, json> templateCache;
+    Entity* templateRoot = nullptr;
+};
+
+}  // namespace
+
+void Content::SetRoot(fs::path assetsDirectory) { RootPath() = std::move(assetsDirectory); }
+const fs::path& Content::Root() { return RootPath(); }
+const fs::path& Content::GeneratedRoot() { return GeneratedPath(); }
+fs::path Content::ScenePath(const std::string& sceneName) { return Root() / "scenes" / (sceneName + ".json"); }
+fs::path Content::TemplatePath(const std::string& templateName) {
+    return Root() / "templates" / (templateName + ".json");
+}
+
+void Content::RegisterExpander(std::string key, Expander expander) { Expanders()[std::move(key)] = std::move(expander); }
+
+bool Content::ReadJson(const fs::path& file, json& out, std::vector<std::string>& errors) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors.push_back(file.string() + ": cannot be read");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = json::parse(text.str());
+    } catch (const json::exception& e) {
+        errors.push_back(file.string() + ": not valid JSON: " + e.what());
+        return false;
+    }
+    return true;
+}
+
+bool Content::Build(const json& document, const std::string& fileLabel, Scene& scene, std::vector<std::string>& errors) {
+    FieldReader reader(fileLabel);
+    if (!document.is_object()) {
+        reader.Error("a scene file must hold an object");
+        errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
+        return false;
+    }
+    json entities = document.value("entities", json::array());
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (it.key() == "entities" || it.key() == "comment") continue;
+        auto ex = Expanders().find(it.key());
+        FieldReader::FieldScope f(reader, it.key());
+        if (ex == Expanders().end()) {
+            reader.Error("unknown section");
+            continue;
+        }
+        try {
+            ex->second(it.value(), entities, reader);
+        } catch (const std::exception& e) {
+            reader.Error(e.what());
+        }
+    }
+    Builder builder(scene, reader);
+    builder.BuildList(entities, nullptr, "");
+    reader.ResolveReferences();
+    errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
+    return reader.Errors().empty();
+}
+
+bool Content::LoadSceneFile(const fs::path& file, Scene& scene, std::vector<std::string>& errors) {
+    json doc;
+    if (!ReadJson(file, doc, errors)) return false;
+    return Build(doc, file.string(), scene, errors);
+}
+
+bool Content::RegisterBuildList(std::vector<std::string>& errors) {
+    json doc;
+    fs::path file = Root() / "scenes" / "build.json";
+    if (!ReadJson(file, doc, errors)) return false;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        errors.push_back(file.string() + ": expected {\"scenes\": [names...]}");
+        return false;
+    }
+    for (const json& n : doc["scenes"]) {
+        if (!n.is_string()) {
+            errors.push_back(file.string() + ": scene names must be texts");
+            return false;
+        }
+        std::string name = n.get<std::string>();
+        SceneManager::AddScene(name, [name](Scene& scene) {
+            std::vector<std::string> errs;
+            bool ok = LoadSceneFile(ScenePath(name), scene, errs);
+            for (const auto& e : errs) Log::Error(e);
+            return ok;
+        });
+    }
+    return true;
+}
+
+std::vector<std::string> Content::ValidateAll() {
+    std::vector<std::string> errors;
+    json build;
+    std::vector<std::string> listed;
+    if (ReadJson(Root() / "scenes" / "build.json", build, errors) && build.contains("scenes"))
+        for (const json& n : build["scenes"])
+            if (n.is_string()) listed.push_back(n.get<std::string>());
+    for (const std::string& name : listed)
+        if (!fs::exists(ScenePath(name))) errors.push_back(ScenePath(name).string() + ": listed in build.json but missing");
+
+    auto check = [&errors](const json& doc, const std::string& label) {
+        Scene scratch("validate", -1);
+        Scene::ConstructionScope scope(scratch, false);
+        Build(doc, label, scratch, errors);
+    };
+    std::error_code ec;
+    for (const char* folder : {"scenes", "templates"}) {
+        if (!fs::exists(Root() / folder)) continue;
+        for (auto it = fs::recursive_directory_iterator(Root() / folder, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+            if (it->path().filename() == "build.json") continue;
+            json doc;
+            if (!ReadJson(it->path(), doc, errors)) continue;
+            if (std::string(folder) == "templates")
+                check(json{{"entities", json::array({doc})}}, it->path().string());
+            else
+                check(doc, it->path().string());
+        }
+    }
+    return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Scene;
+class FieldReader;
+
+// Scene and template files (JSON) and the asset folders. The format is in docs/scenes.md.
+class Content {
+public:
+    // A scene file's top-level section other than "entities" (for example "grid") is handed to the
+    // expander registered under its key, which appends entity descriptions to `entities`.
+    using Expander = std::function<void(const nlohmann::json& section, nlohmann::json& entities, FieldReader& reader)>;
+
+    static void SetRoot(std::filesystem::path assetsDirectory);
+    static const std::filesystem::path& Root();          // assets/ (scenes, templates, save template)
+    static const std::filesystem::path& GeneratedRoot();  // build assets (rasterised art)
+    static std::filesystem::path ScenePath(const std::string& sceneName);
+    static std::filesystem::path TemplatePath(const std::string& templateName);
+
+    static void RegisterExpander(std::string key, Expander expander);
+
+    // Reads a JSON file; a missing or malformed file is an error naming it.
+    static bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::vector<std::string>& errors);
+
+    // Builds a scene from a parsed scene file. Every problem is reported (file, entity, field);
+    // returns true when there was none.
+    static bool Build(const nlohmann::json& document, const std::string& fileLabel, Scene& scene,
+                      std::vector<std::string>& errors);
+    static bool LoadSceneFile(const std::filesystem::path& file, Scene& scene, std::vector<std::string>& errors);
+
+    // Adds the scenes of assets/scenes/build.json to the scene manager's build list.
+    static bool RegisterBuildList(std::vector<std::string>& errors);
+    // Loads every scene and template without running any of it; returns all problems found.
+    static std::vector<std::string> ValidateAll();
+};
+
+}  // namespace engine

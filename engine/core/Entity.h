@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class Scene;
+
+// An object of a scene: name, tag, layer, active flag, one node and its components.
+// Active in hierarchy only while it and all its ancestors are active.
+class Entity {
+public:
+    Entity(Scene& scene, std::string name);
+    ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Node& GetNode() { return node; }
+    const Node& GetNode() const { return node; }
+    Scene& GetScene() const { return *scene; }
+    Entity* Parent() const { return node.Parent() ? &node.Parent()->GetEntity() : nullptr; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool IsDestroyed() const { return destroyed; }
+
+    template <class T>
+    T& AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Node* child : node.Children())
+            if (T* t = child->GetEntity().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        GetComponents(out);
+        for (Node* child : node.Children()) child->GetEntity().GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Entity* e = this; e; e = e->Parent())
+            if (T* t = e->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Called by Node when re-parenting may have changed whether this subtree is active.
+    void HierarchyActivityMayHaveChanged(bool wasActiveInHierarchy);
+
+private:
+    friend class Scene;
+    friend class SceneManager;
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshTree();
+
+    Scene* scene;
+    Node node;
+    std::vector<std::unique_ptr<Component>> components;
+    bool activeSelf = true;
+    bool destroyed = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return entity->GetComponent<T>();
+}
+
+}  // namespace engine

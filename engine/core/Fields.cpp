@@ -1,0 +1,118 @@
+#include "engine/core/Fields.h"
+
+#include <cstdio>
+
+namespace engine {
+
+FieldReader::FieldReader(std::string f) : file(std::move(f)) {}
+
+void FieldReader::Error(const std::string& message) {
+    std::string where = file.empty() ? std::string("content") : file;
+    if (!entity.empty()) where += ": entity '" + entity + "'";
+    if (!field.empty()) where += ": field '" + field + "'";
+    errors.push_back(where + ": " + message);
+}
+
+void FieldReader::Reference(const std::string& id, std::function<void(Entity&)> apply) {
+    pending.push_back({id, scope, file, entity, field, std::move(apply)});
+}
+
+void FieldReader::ResolveReferences() {
+    // Resolving may load templates, which queue references of their own.
+    while (!pending.empty()) {
+        std::vector<Pending> work;
+        work.swap(pending);
+        for (Pending& p : work) {
+            Entity* e = nullptr;
+            if (resolver && !p.scope.empty()) e = resolver(p.scope + p.id);
+            if (!e && resolver) e = resolver(p.id);
+            if (!e) {
+                errors.push_back(p.file + ": entity '" + p.entity + "': field '" + p.field + "': no entity with id '" +
+                                 p.id + "'");
+                continue;
+            }
+            p.apply(*e);
+        }
+    }
+}
+
+FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : reader(r), saved(r.field) {
+    reader.field = saved.empty() ? name : saved + "." + name;
+}
+FieldReader::FieldScope::~FieldScope() { reader.field = saved; }
+
+FieldReader::EntityScope::EntityScope(FieldReader& r, const std::string& name) : reader(r), saved(r.entity) {
+    reader.entity = name;
+}
+FieldReader::EntityScope::~EntityScope() { reader.entity = saved; }
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Drop namespaces but keep template arguments whole.
+    size_t angle = name.find('<');
+    size_t colon = name.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+    if (colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+std::string JsonTypeName(const nlohmann::json& value) {
+    if (value.is_null()) return "null";
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number_integer()) return "a whole number";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a text";
+    if (value.is_array()) return "a list";
+    return "an object";
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, FieldReader& r) {
+    int n = j.is_array() ? static_cast<int>(j.size()) : -1;
+    if (n < minCount || n > maxCount) {
+        r.Error("expected a list of " + std::to_string(minCount) +
+                (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, found " + JsonTypeName(j));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<size_t>(i)].is_number()) {
+            r.Error("expected numbers in the list");
+            return false;
+        }
+        out[i] = j[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+void FieldTraits<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, FieldReader& r) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned v[4] = {0, 0, 0, 255};
+        int n = 0;
+        if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
+            n = static_cast<int>((s.size() - 1) / 2);
+            for (int i = 0; i < n; ++i) {
+                if (std::sscanf(s.c_str() + 1 + 2 * i, "%2x", &v[i]) != 1) n = 0;
+            }
+        }
+        if (n == 0) return r.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+        out = glm::vec4(v[0], v[1], v[2], v[3]) / 255.0f;
+        return;
+    }
+    glm::vec4 c(1.0f);
+    if (ReadFloats(j, &c.x, 3, 4, r)) out = c;
+}
+
+void FieldTraits<glm::quat>::Read(const nlohmann::json& j, glm::quat& out, FieldReader& r) {
+    if (!j.is_number()) return r.Error("expected an angle in degrees, found " + JsonTypeName(j));
+    out = Node::AngleZ(j.get<float>());
+}
+
+void ReadEntityReference(const nlohmann::json& j, FieldReader& r, std::function<void(Entity&)> apply) {
+    if (j.is_null()) return;
+    if (!j.is_string()) return r.Error("expected an entity id, found " + JsonTypeName(j));
+    r.Reference(j.get<std::string>(), std::move(apply));
+}
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+#pragma once
+// Editor-set fields: each component or record class lists them once, in a static Describe(TypeBuilder<T>&).
+// That one list serves the content loader, the --validate check, error messages and entity cloning.
+#include <cxxabi.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+// Reads field values from content and collects errors that name the file, the entity and the field.
+// References (entity ids) are resolved after the whole file is read.
+class FieldReader {
+public:
+    using Resolver = std::function<Entity*(const std::string& id)>;
+
+    explicit FieldReader(std::string file = {});
+    void SetResolver(Resolver r) { resolver = std::move(r); }
+
+    void Error(const std::string& message);
+    const std::vector<std::string>& Errors() const { return errors; }
+    std::vector<std::string>& MutableErrors() { return errors; }
+
+    // Queues the lookup of an entity id; `apply` receives the entity (never null) once ids are known.
+    void Reference(const std::string& id, std::function<void(Entity&)> apply);
+    // Runs the queued lookups; unknown ids are errors.
+    void ResolveReferences();
+
+    std::string file;
+    std::string entity;
+    std::string field;
+    std::string scope;  // ids are looked up as scope + id first (inside a template instance), then as given
+
+    class FieldScope {
+    public:
+        FieldScope(FieldReader& r, const std::string& name);
+        ~FieldScope();
+
+    private:
+        FieldReader& reader;
+        std::string saved;
+    };
+    class EntityScope {
+    public:
+        EntityScope(FieldReader& r, const std::string& name);
+        ~EntityScope();
+
+    private:
+        FieldReader& reader;
+        std::string saved;
+    };
+
+private:
+    struct Pending {
+        std::string id, scope, file, entity, field;
+        std::function<void(Entity&)> apply;
+    };
+    Resolver resolver;
+    std::vector<std::string> errors;
+    std::vector<Pending> pending;
+};
+
+// Maps the entities and components of a cloned hierarchy onto their copies.
+class CloneMap {
+public:
+    std::unordered_map<const Entity*, Entity*> entities;
+    std::unordered_map<const Component*, Component*> components;
+
+    Entity* Map(Entity* e) const {
+        if (!e) return nullptr;
+        auto it = entities.find(e);
+        return it == entities.end() ? e : it->second;
+    }
+    template <class T>
+    T* Map(T* c) const {
+        if (!c) return nullptr;
+        auto it = components.find(static_cast<const Component*>(c));
+        return it == components.end() ? c : static_cast<T*>(it->second);
+    }
+};
+
+// Names for enumerations, so content may write "Dagger" as well as 1. Specialise with
+// `static constexpr std::array<const char*, N> names{...}` in the order of the values from 0.
+template <class E>
+struct EnumNames {
+    static constexpr std::array<const char*, 0> names{};
+};
+
+std::string ShortTypeName(const std::type_info& type);
+std::string JsonTypeName(const nlohmann::json& value);
+
+template <class T>
+class TypeBuilder;
+
+template <class T, class = void>
+struct HasDescribe : std::false_type {};
+template <class T>
+struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+
+// How one C++ type is read from JSON and copied onto a clone. Specialise for new field types.
+template <class M, class Enable = void>
+struct FieldTraits {
+    static_assert(HasDescribe<M>::value, "no FieldTraits for this field type; add a specialisation or Describe()");
+    static void Read(const nlohmann::json& j, M& out, FieldReader& r) { RecordType<M>().ReadFields(&out, j, r); }
+    static void Copy(M& dst, const M& src, const CloneMap& map) { RecordType<M>().CopyFields(&dst, &src, map); }
+};
+
+template <>
+struct FieldTraits<bool> {
+    static void Read(const nlohmann::json& j, bool& out, FieldReader& r) {
+        if (!j.is_boolean()) return r.Error("expected true or false, found " + JsonTypeName(j));
+        out = j.get<bool>();
+    }
+    static void Copy(bool& d, const bool& s, const CloneMap&) { d = s; }
+};
+
+template <class I>
+struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static void Read(const nlohmann::json& j, I& out, FieldReader& r) {
+        if (!j.is_number_integer()) return r.Error("expected a whole number, found " + JsonTypeName(j));
+        out = j.get<I>();
+    }
+    static void Copy(I& d, const I& s, const CloneMap&) { d = s; }
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static void Read(const nlohmann::json& j, F& out, FieldReader& r) {
+        if (!j.is_number()) return r.Error("expected a number, found " + JsonTypeName(j));
+        out = j.get<F>();
+    }
+    static void Copy(F& d, const F& s, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static void Read(const nlohmann::json& j, std::string& out, FieldReader& r) {
+        if (!j.is_string()) return r.Error("expected a text, found " + JsonTypeName(j));
+        out = j.get<std::string>();
+    }
+    static void Copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const nlohmann::json& j, E& out, FieldReader& r) {
+        if (j.is_number_integer()) {
+            out = static_cast<E>(j.get<int>());
+            return;
+        }
+        if (j.is_string()) {
+            const auto& names = EnumNames<E>::names;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (j.get<std::string>() == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+            return r.Error("unknown value \"" + j.get<std::string>() + "\" of " + ShortTypeName(typeid(E)));
+        }
+        r.Error("expected a value of " + ShortTypeName(typeid(E)) + ", found " + JsonTypeName(j));
+    }
+    static void Copy(E& d, const E& s, const CloneMap&) { d = s; }
+};
+
+bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, FieldReader& r);
+
+template <>
+struct FieldTraits<glm::vec2> {
+    static void Read(const nlohmann::json& j, glm::vec2& out, FieldReader& r) { ReadFloats(j, &out.x, 2, 2, r); }
+    static void Copy(glm::vec2& d, const glm::vec2& s, const CloneMap&) { d = s; }
+};
+template <>
+struct FieldTraits<glm::vec3> {
+    static void Read(const nlohmann::json& j, glm::vec3& out, FieldReader& r) {
+        glm::vec3 v(0.0f);
+        if (ReadFloats(j, &v.x, 2, 3, r)) out = v;
+    }
+    static void Copy(glm::vec3& d, const glm::vec3& s, const CloneMap&) { d = s; }
+};
+// Colours: [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldTraits<glm::vec4> {
+    static void Read(const nlohmann::json& j, glm::vec4& out, FieldReader& r);
+    static void Copy(glm::vec4& d, const glm::vec4& s, const CloneMap&) { d = s; }
+};
+// Rotations: an angle about z in degrees.
+template <>
+struct FieldTraits<glm::quat> {
+    static void Read(const nlohmann::json& j, glm::quat& out, FieldReader& r);
+    static void Copy(glm::quat& d, const glm::quat& s, const CloneMap&) { d = s; }
+};
+
+void ReadEntityReference(const nlohmann::json& j, FieldReader& r, std::function<void(Entity&)> apply);
+
+template <>
+struct FieldTraits<Entity*> {
+    static void Read(const nlohmann::json& j, Entity*& out, FieldReader& r) {
+        out = nullptr;
+        ReadEntityReference(j, r, [&out](Entity& e) { out = &e; });
+    }
+    static void Copy(Entity*& d, Entity* const& s, const CloneMap& map) { d = map.Map(s); }
+};
+template <>
+struct FieldTraits<Node*> {
+    static void Read(const nlohmann::json& j, Node*& out, FieldReader& r) {
+        out = nullptr;
+        ReadEntityReference(j, r, [&out](Entity& e) { out = &e.GetNode(); });
+    }
+    static void Copy(Node*& d, Node* const& s, const CloneMap& map) {
+        d = s ? &map.Map(&s->GetEntity())->GetNode() : nullptr;
+    }
+};
+// A component reference names its entity; the first component of the field's type on it is taken.
+template <class C>
+struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static void Read(const nlohmann::json& j, C*& out, FieldReader& r) {
+        out = nullptr;
+        std::string where = r.file + ": entity '" + r.entity + "': field '" + r.field + "'";
+        ReadEntityReference(j, r, [&out, &r, where](Entity& e) {
+            out = e.GetComponent<C>();
+            if (!out) r.MutableErrors().push_back(where + ": entity '" + e.name + "' has no " + ShortTypeName(typeid(C)));
+        });
+    }
+    static void Copy(C*& d, C* const& s, const CloneMap& map) { d = map.Map(s); }
+};
+
+template <class X>
+struct FieldTraits<std::vector<X>> {
+    static void Read(const nlohmann::json& j, std::vector<X>& out, FieldReader& r) {
+        if (!j.is_array()) return r.Error("expected a list, found " + JsonTypeName(j));
+        out.clear();
+        out.resize(j.size());
+        std::string base = r.field;
+        for (size_t i = 0; i < j.size(); ++i) {
+            r.field = base + "[" + std::to_string(i) + "]";
+            FieldTraits<X>::Read(j[i], out[i], r);
+        }
+        r.field = base;
+    }
+    static void Copy(std::vector<X>& d, const std::vector<X>& s, const CloneMap& map) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) FieldTraits<X>::Copy(d[i], s[i], map);
+    }
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& i) : info(i) {}
+
+    // Objects reach the field functions as void*: a Component* for components, the record itself otherwise.
+    static T* Cast(void* p) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(static_cast<Component*>(p));
+        else
+            return static_cast<T*>(p);
+    }
+    static const T* Cast(const void* p) { return Cast(const_cast<void*>(p)); }
+
+    template <class C, class M>
+    TypeBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info.fields.push_back(FieldInfo{
+            std::move(name),
+            [member](void* obj, const nlohmann::json& j, FieldReader& r) {
+                FieldTraits<M>::Read(j, static_cast<C*>(Cast(obj))->*member, r);
+            },
+            [member](void* dst, const void* src, const CloneMap& map) {
+                FieldTraits<M>::Copy(static_cast<C*>(Cast(dst))->*member,
+                                     static_cast<const C*>(Cast(src))->*member, map);
+            }});
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info.methods.push_back(
+            MethodInfo{std::move(name), [method](Component& c) { (static_cast<C&>(static_cast<T&>(c)).*method)(); }});
+        return *this;
+    }
+
+    template <class B>
+    TypeBuilder& Base();
+
+    TypeInfo& Info() { return info; }
+
+private:
+    TypeInfo& info;
+};
+
+template <class T>
+const TypeInfo& ComponentType() {
+    static TypeInfo* info = [] {
+        auto ti = std::make_unique<TypeInfo>();
+        ti->name = ShortTypeName(typeid(T));
+        ti->type = std::type_index(typeid(T));
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            ti->create = [](Entity& e) -> Component& { return e.AddComponent<T>(); };
+        TypeInfo& ref = TypeRegistry::Get().Add(std::move(ti));
+        if constexpr (HasDescribe<T>::value) {
+            TypeBuilder<T> builder(ref);
+            T::Describe(builder);
+        }
+        return &ref;
+    }();
+    return *info;
+}
+
+template <class S>
+const TypeInfo& RecordType() {
+    static TypeInfo* info = [] {
+        static TypeInfo ti;
+        ti.name = ShortTypeName(typeid(S));
+        ti.type = std::type_index(typeid(S));
+        TypeBuilder<S> builder(ti);
+        S::Describe(builder);
+        return &ti;
+    }();
+    return *info;
+}
+
+template <class T>
+template <class B>
+TypeBuilder<T>& TypeBuilder<T>::Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info.base = &ComponentType<B>();
+    return *this;
+}
+
+}  // namespace engine
+
+// Put once in a component's .cpp: makes the type known to content by its class name.
+#define ENGINE_REGISTER_COMPONENT(T) \
+    [[maybe_unused]] static const ::engine::TypeInfo& engine_registered_##T = ::engine::ComponentType<T>();

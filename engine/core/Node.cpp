@@ -1,0 +1,113 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Entity.h"
+
+namespace engine {
+
+Node* Node::Find(std::string_view childName) const {
+    for (Node* child : children)
+        if (child->entity->name == childName) return child;
+    return nullptr;
+}
+
+bool Node::IsChildOf(const Node& ancestor) const {
+    for (const Node* n = this; n; n = n->parent)
+        if (n == &ancestor) return true;
+    return false;
+}
+
+void Node::SetParent(Node* newParent, bool worldPositionStays) {
+    if (newParent == parent) return;
+    if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    const bool wasActive = entity->ActiveInHierarchy();
+    glm::vec3 worldPos = Position();
+    glm::quat worldRot = Rotation();
+    glm::vec3 worldScale = LossyScale();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i)
+            localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    }
+    entity->HierarchyActivityMayHaveChanged(wasActive);
+}
+
+glm::mat4 Node::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
+                      glm::scale(glm::mat4(1.0f), localScale);
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Node::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Node::SetPosition(const glm::vec3& worldPosition) {
+    localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+glm::quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+
+void Node::SetRotation(const glm::quat& worldRotation) {
+    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
+}
+
+glm::vec3 Node::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
+
+glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+
+void Node::SetUp(const glm::vec3& direction) { SetRotation(FromToRotation(WorldUp, direction)); }
+
+float Node::LocalAngle() const {
+    glm::vec3 right = localRotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    return glm::degrees(std::atan2(right.y, right.x));
+}
+
+void Node::SetLocalAngle(float degrees) { localRotation = AngleZ(degrees); }
+
+glm::quat Node::AngleZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+glm::quat Node::FromToRotation(const glm::vec3& from, const glm::vec3& to) {
+    float lf = glm::length(from), lt = glm::length(to);
+    if (lf < 1e-6f || lt < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 a = from / lf, b = to / lt;
+    float d = glm::dot(a, b);
+    if (d < -0.999999f) {
+        // Half a turn: any axis perpendicular to `from`; prefer z so 2D turns stay in the plane.
+        glm::vec3 axis = glm::cross(a, glm::vec3(0.0f, 0.0f, 1.0f));
+        if (glm::length(axis) < 1e-6f) axis = glm::cross(a, glm::vec3(1.0f, 0.0f, 0.0f));
+        return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    }
+    return glm::rotation(a, b);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// The one shared, seedable generator of the game.
+class Random {
+public:
+    static void Seed(std::uint32_t seed);
+    static int Range(int minInclusive, int maxExclusive);            // [min, max); min when max <= min
+    static float Range(float minInclusive, float maxInclusive);     // [min, max]
+    static glm::vec3 InsideUnitSphere();
+    static std::mt19937& Generator();
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Component;
+class Entity;
+class FieldReader;
+class CloneMap;
+
+// One editor-set field of a component or record: how to read it from content and how to copy it
+// onto a clone (references into the cloned hierarchy are redirected to the copies).
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* object, const nlohmann::json& value, FieldReader& reader)> read;
+    std::function<void(void* destination, const void* source, const CloneMap& map)> copy;
+};
+
+// A method that content (button presses) and delayed calls reach by its name.
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+// What the engine knows of a component class or a plain record: its name, fields and by-name methods.
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index type{typeid(void)};
+    const TypeInfo* base = nullptr;
+    std::function<Component&(Entity&)> create;  // components only
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+    bool IsA(const TypeInfo& other) const;
+    void ReadFields(void* object, const nlohmann::json& values, FieldReader& reader) const;
+    void CopyFields(void* destination, const void* source, const CloneMap& map) const;
+};
+
+// Every registered component type, by name and by C++ type.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+
+// The one type info of a plain record type S that lists its fields with `static void Describe(TypeBuilder<S>&)`.
+template <class S>
+const TypeInfo& RecordType();
+
+}  // namespace engine

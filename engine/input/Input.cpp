@@ -1,0 +1,55 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+enum class Kind { Press, Move, Release };
+struct Event {
+    Kind kind;
+    glm::vec2 position;
+};
+struct State {
+    std::vector<Event> queue;
+    bool held = false, down = false, up = false;
+    glm::vec2 position{Input::kScreenWidth / 2.0f, Input::kScreenHeight / 2.0f};
+    State() { queue.reserve(64); }
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
+glm::vec2 Input::MousePosition() { return S().position; }
+
+void Input::QueuePress(glm::vec2 screen) { S().queue.push_back({Kind::Press, screen}); }
+void Input::QueueMove(glm::vec2 screen) { S().queue.push_back({Kind::Move, screen}); }
+void Input::QueueRelease(glm::vec2 screen) { S().queue.push_back({Kind::Release, screen}); }
+bool Input::HasQueuedEvents() { return !S().queue.empty(); }
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.down = s.up = false;
+    for (const Event& e : s.queue) {
+        s.position = e.position;
+        if (e.kind == Kind::Press && !s.held) {
+            s.held = true;
+            s.down = true;
+        } else if (e.kind == Kind::Release && s.held) {
+            s.held = false;
+            s.up = true;
+        }
+    }
+    s.queue.clear();
+}
+
+void Input::Reset() {
+    State& s = S();
+    s.queue.clear();
+    s.held = s.down = s.up = false;
+    s.position = {kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+}
+
+}  // namespace engine

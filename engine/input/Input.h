@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// The primary pointer (mouse or first finger) in screen pixels of the logical canvas
+// (1080 x 1920, origin at the bottom left, y up). Events are queued and take effect at the
+// start of the next frame, so a press and a release in one frame are both seen.
+class Input {
+public:
+    static constexpr int kScreenWidth = 1080;
+    static constexpr int kScreenHeight = 1920;
+
+    static bool GetMouseButtonDown(int button = 0);  // pressed this frame
+    static bool GetMouseButton(int button = 0);      // held
+    static bool GetMouseButtonUp(int button = 0);    // released this frame
+    static glm::vec2 MousePosition();
+    static int ScreenWidth() { return kScreenWidth; }
+    static int ScreenHeight() { return kScreenHeight; }
+
+    // Feeding the pointer (the window, scripted input and tests).
+    static void QueuePress(glm::vec2 screen);
+    static void QueueMove(glm::vec2 screen);
+    static void QueueRelease(glm::vec2 screen);
+    static bool HasQueuedEvents();
+
+    static void BeginFrame();  // applies the queued events
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/platform/CommandLine.h"
+
+#include <charconv>
+
+namespace engine {
+namespace {
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && out >= min && out <= max;
+}
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                c.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](long long min, long long max, long long& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseInt(text, min, max, out)) {
+                c.error = a + ": \"" + text + "\" is not a whole number from " + std::to_string(min) + " to " +
+                          std::to_string(max);
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        long long n = 0;
+        if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--version") c.version = true;
+        else if (a == "--headless") c.headless = true;
+        else if (a == "--validate") c.validate = true;
+        else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
+        else if (a == "--scene") { if (value(text)) c.scene = text; }
+        else if (a == "--screenshot") { if (value(text)) c.screenshot = text; }
+        else if (a == "--input") { if (value(text)) c.input = text; }
+        else if (a == "--levels") {
+            if (value(text)) {
+                size_t dash = text.find('-');
+                long long from = 0, to = 0;
+                if (dash == std::string::npos || !ParseInt(text.substr(0, dash), 1, 100000, from) ||
+                    !ParseInt(text.substr(dash + 1), 1, 100000, to) || to < from)
+                    c.error = "--levels: expected A-B with 1 <= A <= B, found \"" + text + "\"";
+                else
+                    c.levels = text;
+            }
+        }
+        else if (a == "--frames") { if (number(0, 100000000, n)) c.frames = static_cast<int>(n); }
+        else if (a == "--runs") { if (number(1, 100000, n)) c.runs = static_cast<int>(n); }
+        else if (a == "--seed") { if (number(0, 4294967295LL, n)) c.seed = static_cast<unsigned>(n); }
+        else c.error = "unknown option \"" + a + "\" (see --help)";
+        if (!c.error.empty()) break;
+    }
+    return c;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: bubble-siege [options]\n"
+           "  --help              show this help and exit\n"
+           "  --version           print the version and exit\n"
+           "  --headless          run without a window (fixed 1/60 s frames)\n"
+           "  --data-dir DIR      keep the save file and analytics in DIR\n"
+           "  --scene NAME        start in the scene NAME instead of the first scene\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            seed the shared random generator\n"
+           "  --screenshot FILE   write the last frame as a 1080x1920 PNG (works headless)\n"
+           "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
+           "  --validate          load every scene and template, report every problem, exit 1 if any\n"
+           "  --autoplay          let the built-in player play\n"
+           "  --levels A-B        autoplay: the battles to play (headless)\n"
+           "  --runs N            autoplay: runs per battle\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The game's command line. Parse never exits; it reports a bad flag or value in `error`.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool validate = false;
+    bool autoplay = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> scene;
+    std::optional<int> frames;
+    std::optional<unsigned> seed;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> input;
+    std::optional<std::string> levels;  // autoplay: "A-B"
+    std::optional<int> runs;            // autoplay: runs per level
+    std::string error;
+
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+}  // namespace engine

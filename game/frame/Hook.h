@@ -1,0 +1,104 @@
+#pragma once
+// Hooks: static multicast callback slots through which the game's components talk.
+//
+// Rules: adding appends (a handler already present is appended again); removing drops the last
+// equal handler; an invocation calls the handlers that were in the slot when it began, in the
+// order they were added; a query returns the last handler's result. Handlers are equal when
+// both the instance and the method are the same.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+
+template <class Signature>
+class Hook;
+
+template <class R, class... Args>
+class Hook<R(Args...)> {
+public:
+    explicit Hook(const char* hookName) : name(hookName) { handlers.reserve(16); }
+    Hook(const Hook&) = delete;
+    Hook& operator=(const Hook&) = delete;
+
+    template <auto Method, class C>
+    void Add(C* instance) {
+        handlers.push_back({instance, &Thunk<Method, C>});
+    }
+    template <auto Method, class C>
+    void Remove(C* instance) {
+        for (size_t i = handlers.size(); i-- > 0;) {
+            if (handlers[i].instance == instance && handlers[i].call == &Thunk<Method, C>) {
+                handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
+    bool IsServed() const { return !handlers.empty(); }
+    int HandlerCount() const { return static_cast<int>(handlers.size()); }
+    const char* Name() const { return name; }
+
+    // *Must be served*: with no handler it logs an error naming the hook and abandons the caller's step.
+    R Invoke(Args... args) {
+        if (handlers.empty()) {
+            std::string message = std::string("hook ") + name + " must be served but has no handler";
+            engine::Log::Error(message);
+            throw engine::StepAbandoned(message);
+        }
+        return Call(args...);
+    }
+    // *If served*: nothing happens on an empty hook; a query yields none (a value-initialised result).
+    R InvokeIfServed(Args... args) {
+        if (handlers.empty()) return R();
+        return Call(args...);
+    }
+
+    void Clear() { handlers.clear(); }
+
+private:
+    struct Handler {
+        void* instance;
+        R (*call)(void*, Args...);
+    };
+
+    template <auto Method, class C>
+    static R Thunk(void* instance, Args... args) {
+        return (static_cast<C*>(instance)->*Method)(args...);
+    }
+
+    // The snapshot of an invocation lives on a shared stack that only grows, so a steady game
+    // allocates nothing here once the stack has reached its largest size.
+    static std::vector<Handler>& SnapshotStack() {
+        static std::vector<Handler> stack;
+        return stack;
+    }
+
+    R Call(Args... args) {
+        auto& stack = SnapshotStack();
+        const size_t begin = stack.size();
+        stack.insert(stack.end(), handlers.begin(), handlers.end());
+        const size_t end = stack.size();
+        struct Pop {
+            std::vector<Handler>& s;
+            size_t n;
+            ~Pop() { s.resize(n); }
+        } pop{stack, begin};
+        if constexpr (std::is_void_v<R>) {
+            for (size_t i = begin; i < end; ++i) {
+                Handler h = stack[i];
+                h.call(h.instance, args...);
+            }
+        } else {
+            R result{};
+            for (size_t i = begin; i < end; ++i) {
+                Handler h = stack[i];
+                result = h.call(h.instance, args...);
+            }
+            return result;
+        }
+    }
+
+    const char* name;
+    std::vector<Handler> handlers;
+};

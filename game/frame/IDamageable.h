@@ -1,0 +1,8 @@
+#pragma once
+
+// Anything a weapon, an arrow or the ultra unit can hurt: units and the wall.
+class IDamageable {
+public:
+    virtual ~IDamageable() = default;
+    virtual void TakeDamage(float damage) = 0;
+};
