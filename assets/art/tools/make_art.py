@@ -1,5 +1,7 @@
 """Regenerates every SVG under assets/art. Usage: python3 assets/art/tools/make_art.py"""
 import sys
+
+sys.dont_write_bytecode = True
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))

@@ -226,11 +226,11 @@ def make_units():
     files.append(write("units/flash.svg", svg(200, 200,
         '<circle cx="100" cy="100" r="98" fill="url(#fl)"/>',
         radial_soft("fl", "#ffffff", ((0, 1), (0.62, 0.95), (1, 0))))))
-    ring_defs = radial_soft("rg", "#fff3a0", ((0, 0), (0.74, 0), (0.88, 0.85), (0.93, 0.9), (1, 0)))
+    ring_defs = radial_soft("rg", "#fff3a0", ((0, 0), (0.7, 0), (0.86, 0.9), (0.93, 0.95), (1, 0)))
     files.append(write("units/highlight_ring.svg", svg(200, 200,
         '<circle cx="100" cy="100" r="100" fill="url(#rg)"/>'
-        + circle(100, 100, 90, "none", 7, "#ffffff", ' opacity="0.95"')
-        + circle(100, 100, 90, "none", 3, "#fff3a0"), ring_defs)))
+        + circle(100, 100, 90, "none", 11, "#ffffff", ' opacity="0.95"')
+        + circle(100, 100, 90, "none", 5, "#ffe96a"), ring_defs)))
     files.append(write("units/shadow.svg", svg(200, 120,
         '<ellipse cx="100" cy="60" rx="98" ry="58" fill="url(#sh)"/>',
         radial_soft("sh", "#000000", ((0, 0.5), (0.55, 0.35), (1, 0))))))
