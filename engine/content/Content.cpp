@@ -188,11 +188,12 @@ private:
         if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
         json fields = c;
         fields.erase("enabled");
-        std::string saved = reader.scope;
+        std::string savedScope = reader.scope, savedField = reader.field;
         reader.scope = scope;
-        FieldReader::FieldScope f(reader, typeName);
+        reader.field = typeName;
         type->ReadFields(static_cast<Component*>(target), fields, reader);
-        reader.scope = saved;
+        reader.scope = savedScope;
+        reader.field = savedField;
     }
 
     // "override": { "ComponentType": {fields}, "childId/ComponentType": {fields} } on a template instance.

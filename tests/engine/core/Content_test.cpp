@@ -1,0 +1,115 @@
+// Scene files: fields, references, templates and error messages that name file, entity and field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+enum class Kind { Red, Green };
+
+class Holder : public engine::Component {
+public:
+    int count = 0;
+    float speed = 1;
+    Kind kind = Kind::Red;
+    engine::Entity* other = nullptr;
+    std::vector<glm::vec2> points;
+    static void Describe(engine::TypeBuilder<Holder>& t) {
+        t.Field("count", &Holder::count)
+            .Field("speed", &Holder::speed)
+            .Field("kind", &Holder::kind)
+            .Field("other", &Holder::other)
+            .Field("points", &Holder::points);
+    }
+};
+ENGINE_REGISTER_COMPONENT(Holder)
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Kind> {
+    static constexpr std::array<const char*, 2> names{"Red", "Green"};
+};
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> Build(const json& doc, engine::Scene& scene) {
+    std::vector<std::string> errors;
+    engine::Content::Build(doc, "level.json", scene, errors);
+    return errors;
+}
+
+TEST(Content, ReadsFieldsAndReferences) {
+    test::TestWorld world;
+    world.LoadWith([](engine::Scene&) {});
+    json doc = json::parse(R"({"entities": [
+        {"id": "a", "position": [1, 2], "rotation": 90, "components": [
+            {"type": "Holder", "count": 3, "speed": 2.5, "kind": "Green", "other": "b", "points": [[0,0],[1,1]]}]},
+        {"id": "b", "tag": "Gate", "layer": "Walls", "active": false}
+    ]})");
+    auto errors = Build(doc, world.Scene());
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    auto* a = world.Scene().Find("a");
+    auto* h = a->GetComponent<Holder>();
+    EXPECT_EQ(h->count, 3);
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_EQ(h->kind, Kind::Green);
+    EXPECT_EQ(h->other, world.Scene().Find("b"));
+    EXPECT_EQ(h->points.size(), 2u);
+    EXPECT_FLOAT_EQ(a->GetNode().localPosition.y, 2.0f);
+    EXPECT_EQ(h->other->layer, 6);
+    EXPECT_FALSE(h->other->ActiveSelf());
+}
+
+TEST(Content, ErrorsNameFileEntityAndField) {
+    struct Case {
+        const char* doc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"entities":[{"id":"wall","components":[{"type":"Holder","count":"three"}]}]})",
+         "level.json: entity 'wall': field 'Holder.count': expected a whole number, found a text"},
+        {R"({"entities":[{"id":"wall","components":[{"type":"Holder","speeed":1}]}]})",
+         "level.json: entity 'wall': field 'Holder.speeed': unknown field of Holder"},
+        {R"({"entities":[{"id":"wall","components":[{"type":"Nope"}]}]})",
+         "level.json: entity 'wall': field 'components': unknown component type \"Nope\""},
+        {R"({"entities":[{"id":"wall","components":[{"type":"Holder","other":"ghost"}]}]})",
+         "level.json: entity 'wall': field 'Holder.other': no entity with id 'ghost'"},
+        {R"({"entities":[{"id":"wall","components":[{"type":"Holder","kind":"Blue"}]}]})",
+         "level.json: entity 'wall': field 'Holder.kind': unknown value \"Blue\" of Kind"},
+        {R"({"entities":[{"id":"wall","layer":"Nowhere"}]})",
+         "level.json: entity 'wall': field 'layer': expected a layer number 0-31 or a layer name"},
+        {R"({"entities":[{"id":"w"},{"id":"w"}]})", "level.json: entity 'w': field 'id': the id 'w' is used twice"},
+        {R"({"grod":{}})", "level.json: field 'grod': unknown section"},
+    };
+    for (const Case& c : cases) {
+        test::TestWorld world;
+        world.LoadWith([](engine::Scene&) {});
+        auto errors = Build(json::parse(c.doc), world.Scene());
+        ASSERT_EQ(errors.size(), 1u) << c.doc;
+        EXPECT_EQ(errors[0], c.expected);
+    }
+}
+
+TEST(Content, MalformedJsonFileIsReportedNotThrown) {
+    auto path = std::filesystem::temp_directory_path() / "bubble_broken_scene.json";
+    {
+        std::ofstream(path) << "{\"entities\": [ {\"id\": ";
+    }
+    test::TestWorld world;
+    world.LoadWith([](engine::Scene&) {});
+    std::vector<std::string> errors;
+    EXPECT_FALSE(engine::Content::LoadSceneFile(path, world.Scene(), errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
