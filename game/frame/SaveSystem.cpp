@@ -27,6 +27,14 @@ bool ReadObject(const fs::path& file, nlohmann::json& doc, std::string& error) {
     return true;
 }
 
+// Logs each problem found in `file`; a file full of them gives a few lines and a count, not thousands.
+void LogProblems(engine::LogLevel level, const std::string& what, const std::vector<std::string>& problems) {
+    constexpr size_t kShown = 20;
+    for (size_t i = 0; i < problems.size() && i < kShown; ++i) Log::Write(level, what + ": " + problems[i]);
+    if (problems.size() > kShown)
+        Log::Write(level, what + ": " + std::to_string(problems.size() - kShown) + " more problems");
+}
+
 }  // namespace
 
 fs::path SaveSystem::SavePath() { return Storage::DataPath("save.json"); }
@@ -45,7 +53,7 @@ SaveData SaveSystem::LoadTemplate() {
     }
     std::vector<std::string> problems;
     RecordJson::Overwrite(data, doc, problems);
-    for (const std::string& p : problems) Log::Error("the save template \"" + file.string() + "\": " + p);
+    LogProblems(engine::LogLevel::Error, "the save template \"" + file.string() + "\"", problems);
     return data;
 }
 
@@ -70,8 +78,7 @@ void SaveSystem::Load() {
     }
     std::vector<std::string> problems;
     RecordJson::Overwrite(saveData, doc, problems);
-    for (const std::string& p : problems)
-        Log::Warning("the save file \"" + file.string() + "\": " + p);
+    LogProblems(engine::LogLevel::Warning, "the save file \"" + file.string() + "\"", problems);
 }
 
 bool SaveSystem::Save() { return Storage::WriteText(SavePath(), ToJson(saveData)); }

@@ -137,6 +137,16 @@ TEST_F(SaveSystemTest, WrongTypesKeepTheTemplateValueOfEachSuchField) {
     EXPECT_TRUE(fs::exists(SaveFile()));  // a readable file stays where it is
 }
 
+TEST_F(SaveSystemTest, AFileFullOfBadValuesLogsAFewLines) {
+    std::string entries;
+    for (int i = 0; i < 5000; ++i) entries += std::string(i ? "," : "") + R"({"bubbleType":"x"})";
+    LogCapture log;
+    LoadFile(R"({"playerData":{"unitsList":[)" + entries + "]}}");
+    EXPECT_TRUE(SaveSystem::saveData.playerData.unitsList.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 21);
+    EXPECT_TRUE(log.Contains("4980 more problems"));
+}
+
 TEST_F(SaveSystemTest, UnreadableFilesAreMovedAsideAndTheTemplateStands) {
     const std::string bad[] = {
         "{\"finishedTutorial\":tru",                                  // cut short
