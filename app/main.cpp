@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Storage.h"
+#include "engine/tween/TweenModule.h"
 #include "game/frame/Startup.h"
 
 namespace {
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     engine::Engine eng;
     InputModule input;
     eng.AddModule(input);
+    engine::TweenModule tweens;
+    eng.AddModule(tweens);
     game::InstallStartup();
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
