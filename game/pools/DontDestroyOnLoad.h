@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 
-// Keeps its entity (with the whole tree it roots) alive across scene loads, from its first frame on.
+// Keeps its entity alive across scene loads from its first frame on (with its whole tree: the root
+// of the entity moves to the persistent scene).
 class DontDestroyOnLoad : public engine::Component {
 public:
     void Start() override;

@@ -207,7 +207,11 @@ TEST_P(KeyedPoolExpansionTest, AFullExpandablePoolGrowsByTheLargerOfShortfallAnd
 INSTANTIATE_TEST_SUITE_P(Growth, KeyedPoolExpansionTest,
                          ::testing::Values(ExpansionCase{0, 1, 4},   // shortfall 1
                                            ExpansionCase{5, 1, 8},   // ExpandAmount 5
-                                           ExpansionCase{2, 4, 7}));  // shortfall 4 beats ExpandAmount 2
+                                           ExpansionCase{2, 4, 7}),  // shortfall 4 beats ExpandAmount 2
+                         [](const ::testing::TestParamInfo<ExpansionCase>& info) {
+                             return "ExpandAmount" + std::to_string(info.param.expandAmount) + "Request" +
+                                    std::to_string(info.param.request);
+                         });
 
 TEST_F(KeyedPoolTest, NewCopiesGoToTheFrontAndTheLastMadeIsHandedOutFirst) {
     AddKind(BubbleType::Dagger, 1, true, 3);
