@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/CommandLine.h"
 
 namespace {
@@ -45,9 +47,20 @@ int main(int argc, char** argv) {
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
 
+    engine::ScriptedInput script;
+    if (cl.input) {
+        std::string error;
+        if (!script.Load(*cl.input, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
+    }
     engine::Engine eng;
     InputModule input;
+    engine::PhysicsModule physics;
+    if (cl.input) eng.AddModule(script);  // before the input module, so frame N's events are seen in frame N
     eng.AddModule(input);
+    eng.AddModule(physics);
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

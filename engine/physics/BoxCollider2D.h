@@ -12,7 +12,7 @@ public:
 
     ShapeKind Kind() const override { return ShapeKind::Polygon; }
     int ShapeCount() const override { return 1; }
-    void FillShape(int index, const glm::mat3& toBody, float radiusScale, b2Shape& shape) const override;
+    bool FillShape(int index, const glm::mat3& toBody, float radiusScale, b2Shape& shape) const override;
     bool ShapeChanged() const override { return size != builtSize; }
     void PrepareShape() override { builtSize = size; }
 

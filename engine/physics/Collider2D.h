@@ -46,11 +46,13 @@ public:
     virtual int ShapeCount() const = 0;
     // Writes shape `index` into `shape` (of the kind above), mapping node-local points through
     // `toBody` (node local -> body local, 2D affine) and scaling radii by `radiusScale`.
-    virtual void FillShape(int index, const glm::mat3& toBody, float radiusScale, b2Shape& shape) const = 0;
+    // Returns false for a degenerate shape (zero size), which then has no fixture.
+    virtual bool FillShape(int index, const glm::mat3& toBody, float radiusScale, b2Shape& shape) const = 0;
     // True when the fields that shape the outline differ from the last build.
     virtual bool ShapeChanged() const = 0;
     // Called before ShapeCount and FillShape when the shape is (re)built: remembers the fields.
     virtual void PrepareShape() = 0;
+    std::uint64_t Order() const { return order; }
 
 protected:
     // A subclass that changes its outline outside the watched fields asks for a rebuild here.
@@ -63,6 +65,7 @@ private:
     b2Body* ownBody = nullptr;        // when it stands on its own
     std::vector<b2Fixture*> fixtures;
     std::uint64_t order = 0;          // registration order: fixes the order of contacts and queries
+    bool pending = false;             // waiting in the world's list of colliders to build
     glm::mat3 builtToBody{0.0f};
     glm::vec2 builtOffset{0.0f};
     float builtRadiusScale = 0.0f;

@@ -23,13 +23,13 @@ public:
 
     ShapeKind Kind() const override { return ShapeKind::Edge; }
     int ShapeCount() const override;
-    void FillShape(int index, const glm::mat3& toBody, float radiusScale, b2Shape& shape) const override;
+    bool FillShape(int index, const glm::mat3& toBody, float radiusScale, b2Shape& shape) const override;
     bool ShapeChanged() const override { return points != builtPoints; }
     void PrepareShape() override;
 
 private:
     std::vector<glm::vec2> builtPoints;
-    std::vector<int> segmentStart;  // index of each segment's first point (slop-close points skipped)
+    std::vector<int> kept;  // indices of the points that make segments (repeats of a point skipped)
 };
 
 }  // namespace engine

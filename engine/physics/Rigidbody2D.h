@@ -77,7 +77,7 @@ public:
     // Forces last for the next physics step (a continuous push, like a force applied over one step).
     void AddForce(glm::vec2 force);
     void AddTorque(float torque);
-    // Teleports the body (and its node) to a world position before the next step.
+    // Moves the node to a world position (z kept); the body is teleported there before the next step.
     void MovePosition(glm::vec2 position);
     // The body's world position as the physics world sees it (the node's when not in a world).
     glm::vec2 Position() const;
@@ -97,10 +97,10 @@ private:
     float angularVelocity = 0.0f;    // degrees per second
     glm::vec2 pendingForce{0.0f};
     float pendingTorque = 0.0f;
-    bool hasMoveTarget = false;
-    glm::vec2 moveTarget{0.0f};
     glm::vec2 syncedPosition{0.0f};  // the node placement written or read at the last sync
     float syncedAngle = 0.0f;        // radians
+    glm::vec2 bodyPosition{0.0f};    // the body's placement at the last sync
+    float bodyAngle = 0.0f;
 };
 
 }  // namespace engine
