@@ -1,13 +1,10 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/frame/Hook.h"
-
-namespace engine {
-class CanvasGroup;
-class UIImage;
-class UIText;
-}  // namespace engine
 
 // The victory and defeat panels with the battle's score; their buttons lead on or replay.
 class EndUIController : public engine::Component {

@@ -8,15 +8,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/UIText.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
-
-namespace engine {
-class UIText;
-}  // namespace engine
-class CoinUIController;
-class UnitUIGamePlaySlotController;
-class UnitUIMovingClone;
+#include "game/hud/CoinUIController.h"
+#include "game/hud/UnitUIGamePlaySlotController.h"
+#include "game/hud/UnitUIMovingClone.h"
 
 // The battle HUD: money, gems, kills and the reward flights; it also loads the purchase slots and
 // sends a bought unit's icon to the launcher.

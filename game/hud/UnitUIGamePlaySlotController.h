@@ -6,13 +6,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/frame/GameTypes.h"
-
-namespace engine {
-class Button;
-class UIImage;
-class UIText;
-}  // namespace engine
 
 // One purchase slot of the battle HUD. Its price rises by a percentage with every purchase and
 // falls back step by step to the base price; it is pressable only while the money covers it.

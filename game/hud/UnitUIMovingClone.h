@@ -5,11 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
+#include "engine/ui/UIImage.h"
 #include "game/frame/GameTypes.h"
-
-namespace engine {
-class UIImage;
-}  // namespace engine
 
 // The icon of a bought unit flying from its slot to the launcher, which loads the unit on landing.
 class UnitUIMovingClone : public engine::Component {
