@@ -10,7 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Storage.h"
 #include "engine/tween/TweenModule.h"
+#include "game/frame/Startup.h"
 
 namespace {
 
@@ -45,12 +47,17 @@ int main(int argc, char** argv) {
     }
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
+    if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
+        std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
+        return 2;
+    }
 
     engine::Engine eng;
     InputModule input;
     eng.AddModule(input);
     engine::TweenModule tweens;
     eng.AddModule(tweens);
+    game::InstallStartup();
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
