@@ -64,13 +64,19 @@ TEST_F(EndUITest, ALossShowsTheDefeatPanelAndTheScore) {
     EXPECT_FLOAT_EQ(end->victoryCanvasGroup->alpha, 0.0f);
 }
 
-TEST_F(EndUITest, AWinShowsKillsAndTheGemsOfThisBattleIncludingTheBonus) {
+TEST_F(EndUITest, AWinShowsKillsAndTheGemsOfThisBattleIncludingTheFirstBattleBonus) {
+    SaveSystem::saveData.playerData.levelSaveData.fakeLevel = 1;
     BuildPanel();
+    world.Scene().CreateEntity("GameManager").AddComponent<GameManager>();
+    world.Step();
     UIManager::e_SpawnCurrency.Invoke(false, 3, glm::vec3(0.0f));
     for (int i = 0; i < 12; ++i) UIManager::e_UpdateKills.Invoke(1);
     world.StepSeconds(1.0f, kFrame);
-    UIManager::e_UpdateCurrency.Invoke(false, 100);  // the first-battle bonus comes before the panel
-    EndUIController::e_ShowEndPanel.Invoke(true);
+
+    GameManager::e_GameOver.Invoke(true, nullptr);
+    world.StepSeconds(2.9f, kFrame);
+    EXPECT_FALSE(end->victoryCanvasGroup->GetEntity().ActiveSelf());  // the flow waits 3 s
+    world.StepSeconds(0.2f, kFrame);
     EXPECT_TRUE(end->victoryCanvasGroup->GetEntity().ActiveSelf());
     EXPECT_FALSE(end->defeatCanvasGroup->GetEntity().ActiveSelf());
     EXPECT_EQ(end->killsText->text, "x12");

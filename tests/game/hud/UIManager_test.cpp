@@ -136,18 +136,26 @@ TEST_F(UIManagerTest, FlightsStandStillWhileTimeIsStopped) {
     Build(0);
     world.Step();
     UIManager::e_SpawnCurrency.Invoke(false, 9, glm::vec3(0.0f, -3.0f, 0.0f));
-    world.StepSeconds(0.3f, kFrame);
-    const glm::vec3 where = Flying<CoinUIController>().at(0)->GetNode().Position();
+    world.StepSeconds(0.4f, kFrame);  // on its way to the counter
+    UIManager::e_SpawnCurrency.Invoke(false, 1, glm::vec3(2.0f, -3.0f, 0.0f));
+    world.Step(2, kFrame);  // popping
+    auto icons = Flying<CoinUIController>();
+    ASSERT_EQ(icons.size(), 2u);
+    engine::Node& flying = icons[0]->GetNode();
+    engine::Node& popping = icons[1]->GetNode();
+    const glm::vec3 flyingAt = flying.Position();
+    const glm::vec3 poppingAt = popping.Position();
 
     engine::Time::timeScale = 0.0f;
     world.StepSeconds(5.0f, kFrame);
-    ASSERT_EQ(Flying<CoinUIController>().size(), 1u);
-    EXPECT_EQ(Flying<CoinUIController>()[0]->GetNode().Position(), where);
+    ASSERT_EQ(Flying<CoinUIController>().size(), 2u);
+    EXPECT_EQ(popping.Position(), poppingAt);
+    EXPECT_EQ(flying.Position(), flyingAt);
     EXPECT_EQ(hud->gems, 50);
 
     engine::Time::timeScale = 1.0f;
     world.StepSeconds(0.35f + kCoinFlight, kFrame);
-    EXPECT_EQ(hud->gems, 59);
+    EXPECT_EQ(hud->gems, 60);
 }
 
 TEST_F(UIManagerTest, AnIconLandingWithoutHudIsNotCredited) {
