@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/tween/TweenModule.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     engine::Engine eng;
     InputModule input;
     eng.AddModule(input);
+    engine::TweenModule tweens;
+    eng.AddModule(tweens);
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
