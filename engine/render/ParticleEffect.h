@@ -36,6 +36,7 @@ public:
     float spread = 360.0f;              // degrees around the node's up axis
     float radius = 0.0f;                // particles start within this distance of the node
     bool playOnEnable = false;
+    float repeatInterval = 0.0f;        // seconds; above 0 a new burst follows every interval while active
     bool unscaledTime = false;
 
     void Play();
@@ -63,6 +64,7 @@ public:
             .Field("spread", &ParticleEffect::spread)
             .Field("radius", &ParticleEffect::radius)
             .Field("playOnEnable", &ParticleEffect::playOnEnable)
+            .Field("repeatInterval", &ParticleEffect::repeatInterval)
             .Field("unscaledTime", &ParticleEffect::unscaledTime)
             .Field("sortingOrder", &ParticleEffect::sortingOrder)
             .Method("Play", &ParticleEffect::Play);
@@ -82,6 +84,7 @@ private:
 
     std::vector<Particle> particles;
     std::minstd_rand rng;
+    float sinceBurst = 0.0f;
 };
 
 }  // namespace engine

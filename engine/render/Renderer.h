@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -60,6 +61,8 @@ public:
     // The view of this frame: world position -> canvas pixels, and pixels per world unit.
     glm::vec2 WorldToCanvas(const glm::vec3& world) const;
     float PixelsPerUnit() const { return pixelsPerUnit; }
+    // The rectangle [x0,x1] x [y0,y1] of a node's local space (world units) in canvas pixels.
+    CanvasQuad WorldQuad(const glm::mat4& localToWorld, float x0, float y0, float x1, float y1) const;
 
     // Textures by sprite name (loaded once; null when the sprite is missing).
     SDL_Texture* Texture(const std::string& sprite);

@@ -29,6 +29,7 @@ public:
         glm::vec2 size{0.0f};            // fill texture size in pixels
         glm::vec2 outlineSize{0.0f};
         std::uint64_t lastUsed = 0;
+        bool attempted = false;          // rasterised (or tried) for these settings
     };
 
     explicit TextCache(SDL_Renderer* renderer);
