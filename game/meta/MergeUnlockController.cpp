@@ -31,10 +31,12 @@ void MergeUnlockController::LoadMerge(BubbleType _bubbleType, UnitMergeSaveData 
     // The button follows this kind's price at once, not the kind shown before, until the balance
     // next changes.
     CheckPrice(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems);
-    if (_unitMergeSaveData.canMerge)
+    if (_unitMergeSaveData.canMerge) {
         Unlock();
-    else
+    } else {
+        SetPressable(true);
         FadeTo(1.0f);
+    }
 }
 
 void MergeUnlockController::Buy() {
@@ -44,6 +46,8 @@ void MergeUnlockController::Buy() {
 }
 
 void MergeUnlockController::Unlock() {
+    // Faded out, the overlay neither takes presses nor sells the unlock a second time.
+    SetPressable(false);
     FadeTo(0.0f);
     if (UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(bubbleType)) {
         UnitMergeSaveData merge = unit->unitMergeData;
@@ -56,6 +60,12 @@ void MergeUnlockController::Unlock() {
 
 void MergeUnlockController::CheckPrice(int money) {
     if (buyButton) buyButton->interactable = money >= price;
+}
+
+void MergeUnlockController::SetPressable(bool pressable) {
+    if (!canvasGroup) return;
+    canvasGroup->interactable = pressable;
+    canvasGroup->blocksRaycasts = pressable;
 }
 
 void MergeUnlockController::FadeTo(float alpha) {

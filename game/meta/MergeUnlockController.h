@@ -14,7 +14,8 @@ class UIText;
 }  // namespace engine
 
 // The merge unlock overlay of the upgrade page: shown while the kind's units do not merge, faded out
-// once the merge is bought.
+// once the merge is bought. Its canvas group takes presses only while the merge is locked, so the
+// buy button belongs under it.
 class MergeUnlockController : public engine::Component {
 public:
     BubbleType bubbleType = BubbleType::Dagger;
@@ -37,5 +38,6 @@ public:
 
 private:
     void FadeTo(float alpha);
+    void SetPressable(bool pressable);
     engine::TweenHandle fade;
 };

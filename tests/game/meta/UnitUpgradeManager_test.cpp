@@ -149,6 +149,12 @@ TEST_F(UpgradePageTest, MergeUnlockIsBoughtOnceAndSaved) {
     EXPECT_EQ(sword["isUnlocked"], true);
     world.StepSeconds(0.6f);
     EXPECT_EQ(merge->canvasGroup->alpha, 0.0f);
+    // Faded out, the overlay cannot be pressed (and so not paid for) again.
+    EXPECT_FALSE(merge->canvasGroup->interactable);
+    EXPECT_FALSE(merge->canvasGroup->blocksRaycasts);
+    Select(BubbleType::Spear);  // a kind still locked: the overlay takes presses again
+    EXPECT_TRUE(merge->canvasGroup->interactable);
+    EXPECT_TRUE(merge->canvasGroup->blocksRaycasts);
 }
 
 TEST_F(UpgradePageTest, SelectingAKindWhoseMergeIsUnlockedFadesTheOverlayAndRewritesItsEntry) {
