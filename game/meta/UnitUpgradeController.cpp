@@ -42,7 +42,7 @@ std::string UnitUpgradeController::FormatTwoDecimals(float value) {
     // Like the menu's number format of a float: first the value to 7 significant digits, then those
     // digits to two decimals, a 5 rounding away from zero (so 1.005 shows as 1.01).
     char sci[32];
-    std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(std::fabs(value)));  // d.dddddde±x
+    std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(std::fabs(value)));  // d.dddddde+x
     std::string digits;
     for (const char* c = sci; *c && *c != 'e'; ++c)
         if (*c != '.') digits += *c;
