@@ -75,6 +75,8 @@ void PriceUpgradeUI::UpdateValues() {
         case PriceUpgradeType::Inflation: value = Clamp32(std::int64_t{value} - ValueIncrease); break;
     }
     ShowValues();
+    // The store checked the button against the old price; the new one may be out of reach.
+    CheckPrice(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems);
     SavePrice();
 }
 

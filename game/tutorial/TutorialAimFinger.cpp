@@ -24,6 +24,7 @@ void TutorialAimFinger::OnEnable() { ShooterController::e_OnStartAim.Add<&Tutori
 void TutorialAimFinger::OnDisable() {
     ShooterController::e_OnStartAim.Remove<&TutorialAimFinger::CloseTutorialObject>(this);
     swinging = false;  // the deactivation has cut the swing routine short
+    ReleaseTimeIfHeld();
 }
 
 float TutorialAimFinger::EndX(const engine::Node* end) const { return end ? end->Position().x : 0.0f; }

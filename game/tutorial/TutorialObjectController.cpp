@@ -20,6 +20,11 @@ void TutorialObjectController::OnEnable() {
 
 void TutorialObjectController::OnDisable() {
     GameManager::e_GameOver.Remove<&TutorialObjectController::StopTutorial>(this);
+    ReleaseTimeIfHeld();
+}
+
+void TutorialObjectController::ReleaseTimeIfHeld() {
+    if (stopTimeOnOpen && isOpened && !isClosed) engine::Time::timeScale = 1.0f;
 }
 
 void TutorialObjectController::StartTutorialObject() {

@@ -30,6 +30,9 @@ public:
 
 protected:
     TutorialObjectController() = default;
+    // An open step that holds time and goes away (its scene unloads) gives time back, so the next
+    // scene does not start frozen.
+    void ReleaseTimeIfHeld();
 
     bool stopTimeOnOpen = false;
 };

@@ -84,6 +84,15 @@ TEST_F(PriceUpgradeTest, InflationBelowZeroShowsMoreThanAHundredPercent) {
     EXPECT_EQ(inflation->upgradeText->text, "Price rise -105%");
 }
 
+TEST_F(PriceUpgradeTest, AfterAPurchaseTheButtonFollowsTheNewPrice) {
+    Build(200);
+    inflation->Buy();  // 100 left, the next step costs 150
+    EXPECT_FALSE(inflation->buyButton->interactable);
+    EXPECT_TRUE(recovery->buyButton->interactable);
+    inflation->Buy();
+    EXPECT_EQ(store->gems, 100);
+}
+
 TEST_F(PriceUpgradeTest, TooFewGemsChangeNothing) {
     Build(99);
     inflation->Buy();

@@ -127,6 +127,15 @@ TEST_F(TutorialSystemTest, TimeStandsStillFromOpeningToClosing) {
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
+TEST_F(TutorialSystemTest, AnOpenStepThatHoldsTimeGivesItBackWhenItsSceneUnloads) {
+    Build(2);
+    steps[0]->SetStopTime(true);
+    world.Step();
+    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    world.Scene().Unload();  // say the player left the menu through a button under the panel
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
 TEST_F(TutorialSystemTest, GameOverClosesEveryActiveStepWithoutAdvancing) {
     Build(3);
     steps[0]->SetStopTime(true);
