@@ -1,9 +1,6 @@
 #include "game/tutorial/TutorialBuyCheckController.h"
 
 #include "engine/core/Entity.h"
-#include "engine/ui/Button.h"  // the slot header lists button, image and text fields
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UIText.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
 #include "game/tutorial/TutorialAimFinger.h"
 #include "game/tutorial/TutorialFingerController.h"
