@@ -24,16 +24,23 @@ void TutorialObjectController::OnDisable() {
 }
 
 void TutorialObjectController::ReleaseTimeIfHeld() {
-    if (stopTimeOnOpen && isOpened && !isClosed) engine::Time::timeScale = 1.0f;
+    if (holdsTime) engine::Time::timeScale = 1.0f;
+    holdsTime = false;
 }
 
 void TutorialObjectController::StartTutorialObject() {
-    if (stopTimeOnOpen) engine::Time::timeScale = 0.0f;
+    if (stopTimeOnOpen) {
+        engine::Time::timeScale = 0.0f;
+        holdsTime = true;
+    }
     isOpened = true;
 }
 
 void TutorialObjectController::CloseTutorialObject() {
-    if (stopTimeOnOpen) engine::Time::timeScale = 1.0f;
+    if (stopTimeOnOpen) {
+        engine::Time::timeScale = 1.0f;
+        holdsTime = false;
+    }
     isClosed = true;
     if (advanceOnComplete) Invoke("OnCloseAdvance", closeAdvanceWait);
 }

@@ -35,4 +35,7 @@ protected:
     void ReleaseTimeIfHeld();
 
     bool stopTimeOnOpen = false;
+
+private:
+    bool holdsTime = false;  // opened with stopTimeOnOpen and not closed since
 };
