@@ -112,11 +112,11 @@ int main(int argc, char** argv) {
     engine::UIModule ui;
     engine::RenderModule render;
     eng.AddModule(input);
-    eng.AddModule(ui);
     engine::TweenModule tweens;
+    eng.AddModule(ui);
     eng.AddModule(tweens);
-    game::InstallStartup();
     eng.AddModule(render);
+    game::InstallStartup();
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
