@@ -15,10 +15,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/UIModule.h"
+#include "game/frame/Startup.h"
 
 namespace {
 
@@ -35,16 +38,6 @@ int Validate() {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("All content is valid.\n");
     return errors.empty() ? 0 : 1;
-}
-
-// The persistent data folder: --data-dir, else SDL's per-user preference path.
-// TODO: ask engine/platform/Storage for it once that lands, so saves and screenshots agree.
-std::filesystem::path DataFolder(const engine::CommandLine& cl) {
-    if (cl.dataDir) return *cl.dataDir;
-    char* pref = SDL_GetPrefPath("BubbleSiege", "BubbleSiege");
-    std::filesystem::path path = pref ? pref : ".";
-    SDL_free(pref);
-    return path;
 }
 
 // Renders the current state of the scenes offscreen (no window needed) and writes it as a PNG.
@@ -98,15 +91,22 @@ int main(int argc, char** argv) {
     }
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
+    if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
+        std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
+        return 2;
+    }
 
     // Modules run in this order each frame: input first (the UI reads it), rendering last.
     engine::Engine eng;
     InputModule input;
     engine::UIModule ui;
+    engine::TweenModule tweens;
     engine::RenderModule render;
     eng.AddModule(input);
     eng.AddModule(ui);
+    eng.AddModule(tweens);
     eng.AddModule(render);
+    game::InstallStartup();
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Window> window;
     if (!cl.headless) {
         engine::Window::Options options;
-        options.screenshotFolder = DataFolder(cl);
+        options.screenshotFolder = engine::Storage::DataFolder();
         std::string error;
         window = engine::Window::Open(options, error);
         if (!window) {
