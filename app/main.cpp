@@ -40,16 +40,6 @@ int Validate() {
     return errors.empty() ? 0 : 1;
 }
 
-// The persistent data folder: --data-dir, else SDL's per-user preference path.
-// TODO: ask engine/platform/Storage for it once that lands, so saves and screenshots agree.
-std::filesystem::path DataFolder(const engine::CommandLine& cl) {
-    if (cl.dataDir) return *cl.dataDir;
-    char* pref = SDL_GetPrefPath("BubbleSiege", "BubbleSiege");
-    std::filesystem::path path = pref ? pref : ".";
-    SDL_free(pref);
-    return path;
-}
-
 // Renders the current state of the scenes offscreen (no window needed) and writes it as a PNG.
 bool WriteScreenshot(const std::string& file) {
     std::string error;
@@ -110,9 +100,9 @@ int main(int argc, char** argv) {
     engine::Engine eng;
     InputModule input;
     engine::UIModule ui;
+    engine::TweenModule tweens;
     engine::RenderModule render;
     eng.AddModule(input);
-    engine::TweenModule tweens;
     eng.AddModule(ui);
     eng.AddModule(tweens);
     eng.AddModule(render);
@@ -132,7 +122,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Window> window;
     if (!cl.headless) {
         engine::Window::Options options;
-        options.screenshotFolder = DataFolder(cl);
+        options.screenshotFolder = engine::Storage::DataFolder();
         std::string error;
         window = engine::Window::Open(options, error);
         if (!window) {
