@@ -1,12 +1,30 @@
 #include "engine/core/Entity.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+std::vector<Entity::DestroyListener>& DestroyListeners() {
+    static std::vector<Entity::DestroyListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void Entity::AddDestroyListener(DestroyListener listener) {
+    auto& all = DestroyListeners();
+    if (std::find(all.begin(), all.end(), listener) == all.end()) all.push_back(listener);
+}
+
+void Entity::RemoveDestroyListener(DestroyListener listener) { std::erase(DestroyListeners(), listener); }
 
 Entity::Entity(Scene& s, std::string n) : name(std::move(n)), scene(&s), node(*this) {}
 
-Entity::~Entity() = default;
+Entity::~Entity() {
+    auto& all = DestroyListeners();
+    for (size_t i = 0; i < all.size(); ++i) all[i](*this);
+}
 
 bool Entity::ActiveInHierarchy() const {
     for (const Entity* e = this; e; e = e->Parent())

@@ -80,6 +80,13 @@ public:
     // Called by Node when re-parenting may have changed whether this subtree is active.
     void HierarchyActivityMayHaveChanged(bool wasActiveInHierarchy);
 
+    // Told about every entity as it is destroyed (its own destruction or its scene's unload), before
+    // its memory goes. Facilities that keep plain pointers to entities (tweens) drop them here.
+    // A listener compares pointers only: the entity's relatives may already be gone.
+    using DestroyListener = void (*)(Entity& entity);
+    static void AddDestroyListener(DestroyListener listener);  // adding one twice is a no-op
+    static void RemoveDestroyListener(DestroyListener listener);
+
 private:
     friend class Scene;
     friend class SceneManager;

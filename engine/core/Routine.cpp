@@ -12,9 +12,11 @@ namespace {
 // Size-classed free lists for routine frames (64-byte steps up to 4 KiB).
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kClasses = 64;
+// Never destroyed: frames of routines still alive at exit go back here, and the blocks stay
+// reachable for leak checkers.
 std::array<std::vector<void*>, kClasses>& FreeLists() {
-    static std::array<std::vector<void*>, kClasses> lists;
-    return lists;
+    static auto* lists = new std::array<std::vector<void*>, kClasses>();
+    return *lists;
 }
 }  // namespace
 

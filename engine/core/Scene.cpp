@@ -109,7 +109,7 @@ void Scene::CollectTree(Entity& root, std::vector<Entity*>& out) {
 void Scene::RunStarts() {
     for (size_t i = 0; i < pendingStart.size(); ++i) {
         Component* c = pendingStart[i];
-        if (c->destroyed || !c->live || c->started) continue;
+        if (!c || c->destroyed || !c->live || c->started) continue;
         c->started = true;
         Guard(*c, "Start", [c] { c->Start(); });
     }
@@ -249,7 +249,7 @@ void Scene::DestroyNow(Entity& root) {
         root.GetNode().parent = nullptr;
     }
     std::erase_if(components, [](Component* c) { return c->destroyed; });
-    std::erase_if(pendingStart, [](Component* c) { return c->destroyed; });
+    std::erase_if(pendingStart, [](Component* c) { return !c || c->destroyed; });
     std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->destroyed; });
 }
 
@@ -300,7 +300,7 @@ void Scene::MoveTo(Entity& root, Scene& other) {
             other.components.push_back(c.get());
             auto sit = std::find(pendingStart.begin(), pendingStart.end(), c.get());
             if (sit != pendingStart.end()) {
-                pendingStart.erase(sit);
+                *sit = nullptr;  // not erased: RunStarts may be walking this list right now
                 other.pendingStart.push_back(c.get());
             }
             for (auto dit = delayed.begin(); dit != delayed.end();) {

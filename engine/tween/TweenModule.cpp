@@ -1,0 +1,12 @@
+#include "engine/tween/TweenModule.h"
+
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+TweenModule::~TweenModule() { Tweens::KillAll(); }
+
+void TweenModule::LateFrame() { Tweens::Advance(Time::deltaTime, Time::unscaledDeltaTime); }
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "game/pools/DontDestroyOnLoad.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneManager.h"
+
+void DontDestroyOnLoad::Start() { engine::SceneManager::DontDestroyOnLoad(GetEntity()); }
+
+ENGINE_REGISTER_COMPONENT(DontDestroyOnLoad)

@@ -1,0 +1,8 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+// Two corners of a rectangle laid on the horizontal X-Z plane.
+struct RectBounds {
+    glm::vec3 topRight{0.0f};
+    glm::vec3 bottomLeft{0.0f};
+};
