@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +21,7 @@
 #include "game/grid/BubblesManager.h"
 #include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace test {
@@ -95,24 +94,17 @@ inline nlohmann::json PlainUnit(float hitPoints = 10.0f) {
 
 class GridWorld {
 public:
-    GridWorld() {
-        savedRoot = engine::Content::Root();
-        root = std::filesystem::temp_directory_path() /
-               ("grid_world_" + std::to_string(::getpid()) + "_" + std::to_string(++Instances()));
-        std::filesystem::create_directories(root / "templates");
-        engine::Content::SetRoot(root);
+    GridWorld() : savedRoot(engine::Content::Root()) {
+        std::filesystem::create_directories(assets.path / "templates");
+        engine::Content::SetRoot(assets.path);
     }
-    ~GridWorld() {
-        engine::Content::SetRoot(savedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~GridWorld() { engine::Content::SetRoot(savedRoot); }
     GridWorld(const GridWorld&) = delete;
     GridWorld& operator=(const GridWorld&) = delete;
 
     // Writes a template file (assets/templates/NAME.json of this world's scratch assets folder).
     void AddTemplate(const std::string& name, const nlohmann::json& entity) {
-        std::filesystem::path file = root / "templates" / (name + ".json");
+        std::filesystem::path file = assets.path / "templates" / (name + ".json");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << entity.dump(2);
     }
@@ -172,11 +164,8 @@ public:
     WallStub* wall = nullptr;
 
 private:
-    static int& Instances() {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path savedRoot, root;
+    TempFolder assets;  // the scratch assets folder of this world's templates
+    std::filesystem::path savedRoot;
     int scenes = 0;
 };
 
