@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Fields.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/units/UltraBubble.h"
 #include "support/GridFixture.h"
 
@@ -96,6 +97,26 @@ TEST(GridFormat, TheGridCanHangFromTheWallAndFillAnotherRegistry) {
     BubblesManager* registry = g.world.Scene().Find("registry")->GetComponent<BubblesManager>();
     EXPECT_EQ(registry->enemyUnits.size(), 2u);
     EXPECT_EQ(registry->pushingWall, g.grid);
+}
+
+TEST(GridFormat, EveryCellCanWearTheSameLook) {
+    GridWorld g;
+    g.AddTemplate("grid/Cell", {{"name", "Cell"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "fx/cell"}}}}});
+    g.LoadSection({{"rows", {".  D*", "d  ."}}, {"units", test::UnitLooks(test::PlainUnit())}, {"holder", "grid/Cell"},
+                   {"comment", "a look for every cell"}});
+    ASSERT_TRUE(g.errors.empty()) << g.errors.front();
+    ASSERT_EQ(g.grid->bubblesHolders.size(), 4u);
+    for (BubbleHolder* h : g.grid->bubblesHolders) {
+        auto* sprite = h->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->sprite, "fx/cell");
+    }
+    EXPECT_EQ(g.Unit(1, 1)->GetNode().Parent(), &g.Holder(1, 1)->GetNode());
+
+    GridWorld inlineLook;
+    inlineLook.LoadSection({{"rows", {". ."}}, {"holder", {{"components", {{{"type", "SpriteRenderer"}}}}}}});
+    ASSERT_TRUE(inlineLook.errors.empty()) << inlineLook.errors.front();
+    EXPECT_NE(inlineLook.Holder(1, 0)->GetComponent<engine::SpriteRenderer>(), nullptr);
 }
 
 // The worked example of docs/levels.md.
