@@ -142,7 +142,13 @@ std::string UnitComponentType(const json& desc, int depth = 0) {
 // A template name or an inline entity description, as written in the section.
 bool ReadLook(const json& value, json& out, engine::FieldReader& reader) {
     if (value.is_string()) {
-        out = json{{"template", value.get<std::string>()}};
+        std::string name = value.get<std::string>();
+        if (!name.empty() && name[0] == '@') name.erase(0, 1);  // "@units/DaggerEnemy", as references write it
+        if (name.empty()) {
+            reader.Error("expected a template name or an entity description");
+            return false;
+        }
+        out = json{{"template", name}};
         return true;
     }
     if (value.is_object()) {

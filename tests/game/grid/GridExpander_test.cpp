@@ -75,6 +75,14 @@ TEST(GridFormat, LettersUseTheKindsTemplatesAndTheTemplatesUnitClass) {
     std::vector<BubbleController*> unitComponents;
     ultra->GetEntity().GetComponents(unitComponents);
     EXPECT_EQ(unitComponents.size(), 1u);
+
+    // A template may also be named the way references name it.
+    GridWorld named;
+    named.AddTemplate("units/Brute", {{"components", {{{"type", "BubbleController"}, {"maxHitPoints", 40}}}}});
+    named.LoadSection({{"rows", {"S*"}}, {"units", {{"S", "@units/Brute"}}}});
+    ASSERT_TRUE(named.errors.empty()) << named.errors.front();
+    EXPECT_FLOAT_EQ(named.Unit(0, 0)->maxHitPoints, 40.0f);
+    EXPECT_EQ(named.Unit(0, 0)->bubbleType, BubbleType::Spear);
 }
 
 TEST(GridFormat, TheGridCanHangFromTheWallAndFillAnotherRegistry) {
