@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
 
 namespace test {
 namespace {
@@ -16,6 +17,7 @@ public:
 TestWorld::TestWorld() : engine(std::make_unique<engine::Engine>()) {
     engine::Input::Reset();
     modules.push_back(std::make_unique<InputModule>());
+    modules.push_back(std::make_unique<engine::UIModule>());
     modules.push_back(std::make_unique<engine::TweenModule>());
     for (auto& m : modules) engine->AddModule(*m);
 }
