@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
@@ -100,14 +102,26 @@ int main(int argc, char** argv) {
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
 
-    // Modules run in this order each frame: input first (the UI reads it), rendering last.
+    engine::ScriptedInput script;
+    if (cl.input) {
+        std::string error;
+        if (!script.Load(*cl.input, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // Modules run in this order each frame: scripted events and input first (the UI reads them),
+    // rendering last.
     engine::Engine eng;
     InputModule input;
     engine::UIModule ui;
-    engine::RenderModule render;
-    eng.AddModule(input);
+    engine::PhysicsModule physics;
     engine::TweenModule tweens;
+    engine::RenderModule render;
+    if (cl.input) eng.AddModule(script);  // before the input module, so frame N's events are seen in frame N
+    eng.AddModule(input);
     eng.AddModule(ui);
+    eng.AddModule(physics);
     eng.AddModule(tweens);
     eng.AddModule(render);
 
