@@ -13,6 +13,17 @@
 
 ENGINE_REGISTER_COMPONENT(LaunchedObjectController)
 
+void LaunchedObjectController::Describe(engine::TypeBuilder<LaunchedObjectController>& t) {
+    t.Field("LAUNCH_VELOCITY", &LaunchedObjectController::LAUNCH_VELOCITY)
+        .Field("GRAVITY", &LaunchedObjectController::GRAVITY)
+        .Field("trajectoryDotTemplate", &LaunchedObjectController::trajectoryDotTemplate)
+        .Field("NUM_DOTS_TO_SHOW", &LaunchedObjectController::NUM_DOTS_TO_SHOW)
+        .Field("DOT_TIME_STEP", &LaunchedObjectController::DOT_TIME_STEP)
+        .Field("trajectoryDotsHolder", &LaunchedObjectController::trajectoryDotsHolder)
+        .Field("clampDelta", &LaunchedObjectController::clampDelta)
+        .Field("inputSpeed", &LaunchedObjectController::inputSpeed);
+}
+
 void LaunchedObjectController::Awake() { rigidBody = GetComponent<engine::Rigidbody>(); }
 
 void LaunchedObjectController::Start() {

@@ -37,16 +37,7 @@ public:
     float clampDelta = 0.0f;
     float inputSpeed = 0.0f;
 
-    static void Describe(engine::TypeBuilder<LaunchedObjectController>& t) {
-        t.Field("LAUNCH_VELOCITY", &LaunchedObjectController::LAUNCH_VELOCITY)
-            .Field("GRAVITY", &LaunchedObjectController::GRAVITY)
-            .Field("trajectoryDotTemplate", &LaunchedObjectController::trajectoryDotTemplate)
-            .Field("NUM_DOTS_TO_SHOW", &LaunchedObjectController::NUM_DOTS_TO_SHOW)
-            .Field("DOT_TIME_STEP", &LaunchedObjectController::DOT_TIME_STEP)
-            .Field("trajectoryDotsHolder", &LaunchedObjectController::trajectoryDotsHolder)
-            .Field("clampDelta", &LaunchedObjectController::clampDelta)
-            .Field("inputSpeed", &LaunchedObjectController::inputSpeed);
-    }
+    static void Describe(engine::TypeBuilder<LaunchedObjectController>& t);
 
     void Awake() override;
     void Start() override;

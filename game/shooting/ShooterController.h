@@ -41,16 +41,7 @@ public:
     bool canShoot = false;
     bool InvertedDirection = false;
 
-    static void Describe(engine::TypeBuilder<ShooterController>& t) {
-        t.Field("launchPoint", &ShooterController::launchPoint)
-            .Field("aimTransform", &ShooterController::aimTransform)
-            .Field("aimModel", &ShooterController::aimModel)
-            .Field("arrowModel", &ShooterController::arrowModel)
-            .Field("trajectorySystem", &ShooterController::trajectorySystem)
-            .Field("InvertedDirection", &ShooterController::InvertedDirection)
-            .Method("ShootBubble", &ShooterController::ShootBubble)
-            .Method("ContactShake", &ShooterController::ContactShake);
-    }
+    static void Describe(engine::TypeBuilder<ShooterController>& t);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -9,6 +9,10 @@
 
 ENGINE_REGISTER_COMPONENT(TrajectoryDot)
 
+void TrajectoryDot::Describe(engine::TypeBuilder<TrajectoryDot>& t) {
+    t.Field("dotRenderer", &TrajectoryDot::dotRenderer);
+}
+
 namespace {
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(game::RoundHalfEven(std::clamp(channel, 0.0f, 1.0f) * 255.0f));

@@ -18,7 +18,7 @@ public:
     // The dot's base colour in bytes; its alpha is replaced by every SetDotTransparency.
     glm::u8vec4 color{0};
 
-    static void Describe(engine::TypeBuilder<TrajectoryDot>& t) { t.Field("dotRenderer", &TrajectoryDot::dotRenderer); }
+    static void Describe(engine::TypeBuilder<TrajectoryDot>& t);
 
     void Start() override;
 

@@ -11,6 +11,14 @@
 
 ENGINE_REGISTER_COMPONENT(TrajectorySystem)
 
+void TrajectorySystem::Describe(engine::TypeBuilder<TrajectorySystem>& t) {
+    t.Field("trajectoryDotTemplate", &TrajectorySystem::trajectoryDotTemplate)
+        .Field("NUM_DOTS_TO_SHOW", &TrajectorySystem::NUM_DOTS_TO_SHOW)
+        .Field("DOT_TIME_STEP", &TrajectorySystem::DOT_TIME_STEP)
+        .Field("trajectoryDotsHolder", &TrajectorySystem::trajectoryDotsHolder)
+        .Field("initialSize", &TrajectorySystem::initialSize);
+}
+
 namespace {
 // A unit or the enemy wall: the path runs straight on from there.
 bool StopsTurning(const engine::RaycastHit2D& hit) {

@@ -28,13 +28,7 @@ public:
     TrajectoryDot* trajectoryDot = nullptr;
     float initialSize = 1.0f;
 
-    static void Describe(engine::TypeBuilder<TrajectorySystem>& t) {
-        t.Field("trajectoryDotTemplate", &TrajectorySystem::trajectoryDotTemplate)
-            .Field("NUM_DOTS_TO_SHOW", &TrajectorySystem::NUM_DOTS_TO_SHOW)
-            .Field("DOT_TIME_STEP", &TrajectorySystem::DOT_TIME_STEP)
-            .Field("trajectoryDotsHolder", &TrajectorySystem::trajectoryDotsHolder)
-            .Field("initialSize", &TrajectorySystem::initialSize);
-    }
+    static void Describe(engine::TypeBuilder<TrajectorySystem>& t);
 
     void Start() override;
 
