@@ -17,11 +17,13 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UIModule.h"
+#include "game/frame/Startup.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ int main(int argc, char** argv) {
     }
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
+    if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
+        std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
+        return 2;
+    }
 
     engine::ScriptedInput script;
     if (cl.input) {
@@ -110,20 +116,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Modules run in this order each frame: scripted events and input first (the UI reads them),
-    // rendering last.
+    // Modules run in this order each frame: input first (the UI reads it), rendering last.
     engine::Engine eng;
     InputModule input;
-    engine::UIModule ui;
     engine::PhysicsModule physics;
+    engine::UIModule ui;
     engine::TweenModule tweens;
     engine::RenderModule render;
     if (cl.input) eng.AddModule(script);  // before the input module, so frame N's events are seen in frame N
     eng.AddModule(input);
-    eng.AddModule(ui);
     eng.AddModule(physics);
+    eng.AddModule(ui);
     eng.AddModule(tweens);
     eng.AddModule(render);
+    game::InstallStartup();
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {

@@ -7,5 +7,6 @@
 class PushingWallController : public engine::Component, public IDamageable {
 public:
     static inline Hook<PushingWallController*()> e_GetPushingWall{"PushingWallController.e_GetPushingWall"};
-    void TakeDamage(float damage) override {}
+    float currentHitPoints = 0.0f;  // units face the wall while it has hit points left
+    void TakeDamage(float /*damage*/) override {}
 };

@@ -1,0 +1,3 @@
+#include "game/combat/WeaponController.h"
+
+ENGINE_REGISTER_COMPONENT(WeaponController)
