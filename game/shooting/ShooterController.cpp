@@ -10,6 +10,17 @@
 
 ENGINE_REGISTER_COMPONENT(ShooterController)
 
+void ShooterController::Describe(engine::TypeBuilder<ShooterController>& t) {
+    t.Field("launchPoint", &ShooterController::launchPoint)
+        .Field("aimTransform", &ShooterController::aimTransform)
+        .Field("aimModel", &ShooterController::aimModel)
+        .Field("arrowModel", &ShooterController::arrowModel)
+        .Field("trajectorySystem", &ShooterController::trajectorySystem)
+        .Field("InvertedDirection", &ShooterController::InvertedDirection)
+        .Method("ShootBubble", &ShooterController::ShootBubble)
+        .Method("ContactShake", &ShooterController::ContactShake);
+}
+
 void ShooterController::OnEnable() {
     e_OnBuyUnit.Add<&ShooterController::SpawnBubble>(this);
     e_GetUnit.Add<&ShooterController::GetBubble>(this);
