@@ -50,6 +50,11 @@ bool LayersCollide(int a, int b) {
 
 glm::vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 
+// A node placed at NaN or infinity (a fault elsewhere) must not reach Box2D, which cannot recover.
+bool Finite(const Pose2D& p) {
+    return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.angle);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsModule& m, Scene& s) : module(m), scene(&s), world(b2Vec2(0.0f, 0.0f)) {
@@ -97,7 +102,8 @@ b2Body* PhysicsWorld::BodyOf(const Collider2D& c) {
 // ---- registration -------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-    const Pose2D pose = NodePose(rb.GetNode());
+    Pose2D pose = NodePose(rb.GetNode());
+    if (!Finite(pose)) pose = Pose2D{};
     b2BodyDef def;
     def.type = rb.bodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                : rb.bodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
@@ -211,7 +217,8 @@ void PhysicsWorld::UpdateCollider(Collider2D& c) {
         DropFixtures(c);
         c.attached = rb;
         if (!rb) {
-            const Pose2D pose = NodePose(c.GetNode());
+            Pose2D pose = NodePose(c.GetNode());
+            if (!Finite(pose)) pose = Pose2D{};
             b2BodyDef def;
             def.type = b2_kinematicBody;
             def.position.Set(pose.position.x, pose.position.y);
@@ -223,7 +230,7 @@ void PhysicsWorld::UpdateCollider(Collider2D& c) {
     b2Body* body = rb ? rb->body : c.ownBody;
     if (!rb) {
         const Pose2D pose = NodePose(c.GetNode());
-        if (V(body->GetPosition()) != pose.position || body->GetAngle() != pose.angle)
+        if (Finite(pose) && (V(body->GetPosition()) != pose.position || body->GetAngle() != pose.angle))
             body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
     }
 
@@ -371,6 +378,7 @@ void PhysicsWorld::Migrate() {
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     const Pose2D pose = NodePose(rb.GetNode());
     if (pose.position == rb.syncedPosition && pose.angle == rb.syncedAngle) return;
+    if (!Finite(pose)) return;
     rb.body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
     rb.syncedPosition = rb.bodyPosition = pose.position;
     rb.syncedAngle = rb.bodyAngle = pose.angle;
@@ -412,10 +420,9 @@ void PhysicsWorld::Step(float dt) {
         if (HasFlag(k, RigidbodyConstraints2D::FreezePositionX)) v.x = 0.0f;
         if (HasFlag(k, RigidbodyConstraints2D::FreezePositionY)) v.y = 0.0f;
         b->SetLinearVelocity(v);
+        if (HasFlag(k, RigidbodyConstraints2D::FreezeRotation)) b->SetAngularVelocity(0.0f);
     }
-    inStep = true;
     world.Step(dt, 8, 3);
-    inStep = false;
     for (size_t i = 0; i < bodies.size(); ++i) {
         Rigidbody2D& rb = *bodies[i];
         const RigidbodyConstraints2D k = rb.constraints;
@@ -586,8 +593,10 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
     if (self->attached && &self->attached->GetEntity() != receivers[0]) receivers[1] = &self->attached->GetEntity();
     for (Entity* entity : receivers) {
         if (!entity || !entity->ActiveInHierarchy() || entity->IsDestroyed()) continue;
-        for (size_t k = 0; k < entity->Components().size(); ++k) {
+        for (size_t k = 0;; ++k) {
+            // Checked before touching the entity again: a callback may even have unloaded the scene.
             if (!EventAlive(e)) return;
+            if (k >= entity->Components().size()) break;
             Component* comp = entity->Components()[k].get();
             if (e.trigger)
                 Guard(*comp, "OnTriggerEnter2D", [comp, other] { comp->OnTriggerEnter2D(*other); });

@@ -1,9 +1,13 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <cmath>
+#include <string>
+
 #include <box2d/box2d.h>
 #include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -37,6 +41,13 @@ bool ConstraintByName(const nlohmann::json& j, RigidbodyConstraints2D& out, Fiel
             "\" (None, FreezePositionX, FreezePositionY, FreezePosition, FreezeRotation, FreezeAll)");
     return false;
 }
+// A NaN or infinity would poison the whole Box2D world; such a value is refused.
+bool Finite(float v, const char* what) {
+    if (std::isfinite(v)) return true;
+    Log::Warning(std::string("Rigidbody2D.") + what + ": ignored a value that is not a finite number");
+    return false;
+}
+bool Finite(glm::vec2 v, const char* what) { return Finite(v.x, what) && Finite(v.y, what); }
 }  // namespace
 
 void FieldTraits<RigidbodyConstraints2D>::Read(const nlohmann::json& j, RigidbodyConstraints2D& out, FieldReader& r) {
@@ -89,6 +100,7 @@ glm::vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(glm::vec2 value) {
+    if (!Finite(value, "SetVelocity")) return;
     velocity = value;
     if (body) body->SetLinearVelocity(b2Vec2(value.x, value.y));
 }
@@ -98,6 +110,9 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!Finite(degreesPerSecond, "SetAngularVelocity")) return;
+    // Box2D's fixed rotation only drops the inertia; a set spin would still turn the body.
+    if (HasFlag(constraints, RigidbodyConstraints2D::FreezeRotation)) degreesPerSecond = 0.0f;
     angularVelocity = degreesPerSecond;
     if (body) body->SetAngularVelocity(glm::radians(degreesPerSecond));
 }
@@ -121,6 +136,7 @@ void Rigidbody2D::SetMass(float value) {
 }
 
 void Rigidbody2D::AddForce(glm::vec2 force) {
+    if (!Finite(force, "AddForce")) return;
     if (body)
         body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
     else
@@ -128,6 +144,7 @@ void Rigidbody2D::AddForce(glm::vec2 force) {
 }
 
 void Rigidbody2D::AddTorque(float torque) {
+    if (!Finite(torque, "AddTorque")) return;
     if (body)
         body->ApplyTorque(torque, true);
     else
@@ -135,6 +152,7 @@ void Rigidbody2D::AddTorque(float torque) {
 }
 
 void Rigidbody2D::MovePosition(glm::vec2 position) {
+    if (!Finite(position, "MovePosition")) return;
     Node& n = GetNode();
     n.SetPosition(glm::vec3(position, n.Position().z));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/render/OffscreenWorld.h"
 
@@ -95,6 +96,10 @@ TEST(Renderer, AMissingSpriteWarnsOnceAndDrawsNothing) {
     w.world.Step(3);
     EXPECT_TRUE(test::Near(w.Pixel(540, 960), kBlack));
     EXPECT_EQ(log.Count("sprite \"fx/no_such_sprite\" not found"), 1);
+    // Names never reach outside the art folder.
+    EXPECT_FALSE(engine::Sprites::Exists("../art/fx/dot"));
+    EXPECT_FALSE(engine::Sprites::Exists("/etc/passwd"));
+    EXPECT_EQ(log.Count("is not a name under art/"), 2);
 }
 
 TEST(Renderer, WritesTheCanvasAsAPng) {
