@@ -1,20 +1,26 @@
-// A scripted battle fixture: a unit on the launcher, a press, a drag and a release fed through
-// engine::Input from an input script; the shot rebounds off a side edge and comes to rest in the grid.
+// A scripted battle fixture, run as the app runs it headless with --input: a unit on the launcher,
+// and a press, a drag and a release from an input script; the shot rebounds off a side edge and
+// comes to rest in the grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Platform.h"
 #include "game/grid/BubbleHolder.h"
 #include "game/shooting/ShooterController.h"
 #include "game/units/BubbleController.h"
-#include "support/TestWorld.h"
 
 namespace {
 
@@ -22,43 +28,55 @@ std::filesystem::path Fixture(const char* file) {
     return std::filesystem::path(BUBBLE_SOURCE_ASSETS).parent_path() / "tests" / "game" / "shooting" / file;
 }
 
-TEST(ScriptedShotTest, DraggedShotReboundsOffTheRightEdgeAndRestsInTheGrid) {
-    test::TestWorld world;
-    std::vector<std::string> errors;
-    engine::SceneManager::AddScene("ShootingTest", [&errors](engine::Scene& s) {
-        return engine::Content::LoadSceneFile(Fixture("ShootingTest.json"), s, errors);
-    });
+// The app's headless run: the platform modules with the scripted input in front, frames of 1/60 s.
+struct ScriptedRun {
+    engine::Engine engine;
     engine::ScriptedInput script;
+    std::unique_ptr<engine::Platform> platform;
+    std::vector<std::string> errors;
+
+    bool Start(const char* scene, const char* input, std::string& error) {
+        engine::Input::Reset();
+        if (!script.Load(Fixture(input).string(), error)) return false;
+        platform = std::make_unique<engine::Platform>(engine, &script);
+        const std::filesystem::path file = Fixture(scene);
+        engine::SceneManager::AddScene(scene, [this, file](engine::Scene& s) {
+            return engine::Content::LoadSceneFile(file, s, errors);
+        });
+        engine::SceneManager::LoadSceneNow(engine::SceneManager::IndexOf(scene));
+        if (!errors.empty()) error = errors.front();
+        return errors.empty();
+    }
+    void Frame() { engine.Frame(1.0f / 60.0f); }
+    ~ScriptedRun() {
+        engine::SceneManager::Reset();
+        platform.reset();
+        engine.RemoveModule(script);
+        engine::Input::Reset();
+        engine::Time::Reset();
+    }
+};
+
+TEST(ScriptedShotTest, DraggedShotReboundsOffTheRightEdgeAndRestsInTheGrid) {
+    ScriptedRun run;
     std::string error;
-    ASSERT_TRUE(script.Load(Fixture("ShootingTest.input").string(), error)) << error;
-    world.Load("ShootingTest");
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_TRUE(run.Start("ShootingTest.json", "ShootingTest.input", error)) << error;
 
     // Frame 0: the pool, the preview and the grid start; then the bought unit lands on the launcher.
-    world.Step();
+    run.Frame();
     ShooterController::e_OnBuyUnit.Invoke(BubbleType::Dagger);
     BubbleController* unit = ShooterController::e_GetUnit.Invoke();
     ASSERT_NE(unit, nullptr);
 
-    // The script's events reach the frame they name (queued just before it, as in the app).
-    size_t next = 0;
     float rightmost = -100.0f;
     bool turnedBack = false;
     for (int frame = 1; frame < 240; ++frame) {
-        for (; next < script.Events().size() && script.Events()[next].frame == frame; ++next) {
-            const engine::ScriptedInput::Event& e = script.Events()[next];
-            if (e.kind == engine::ScriptedInput::Kind::Press) world.Press(e.position.x, e.position.y);
-            if (e.kind == engine::ScriptedInput::Kind::Move) world.Move(e.position.x, e.position.y);
-            if (e.kind == engine::ScriptedInput::Kind::Release) world.Release(e.position.x, e.position.y);
-        }
-        world.Step();
-        const float x = unit->GetNode().Position().x;
-        if (unit->isShot) {
-            rightmost = std::max(rightmost, x);
-            turnedBack = turnedBack || (rightmost > 4.0f && unit->rb->Velocity().x < 0.0f);
-        }
+        run.Frame();
+        if (!unit->isShot) continue;
+        rightmost = std::max(rightmost, unit->GetNode().Position().x);
+        turnedBack = turnedBack || (rightmost > 4.0f && unit->rb->Velocity().x < 0.0f);
     }
-    ASSERT_EQ(next, script.Events().size());
+    ASSERT_TRUE(run.script.Finished());
 
     EXPECT_EQ(ShooterController::e_GetUnit.Invoke(), nullptr) << "the release shot the unit";
     EXPECT_NEAR(rightmost, 4.9f, 0.15f) << "it reached the right edge (x 5.4 less its radius)";
