@@ -1,5 +1,8 @@
 #include "game/shooting/ShooterController.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -33,7 +36,16 @@ void ShooterController::OnDisable() {
     e_ReturnLaunchPoint.Remove<&ShooterController::ReturnLaunchPoint>(this);
 }
 
-void ShooterController::Start() { mainCamera = engine::Camera::Main(); }
+void ShooterController::Start() {
+    mainCamera = engine::Camera::Main();
+    // The launcher still loads and shoots without these, from its own node and straight up.
+    std::string missing;
+    if (!launchPoint) missing += " launchPoint";
+    if (!aimTransform) missing += " aimTransform";
+    if (!trajectorySystem) missing += " trajectorySystem";
+    if (!missing.empty())
+        engine::Log::Warning("ShooterController on '" + GetEntity().name + "' has no" + missing);
+}
 
 void ShooterController::Update() {
     if (engine::UI::IsPointerOverUI() || !canShoot) return;
