@@ -1,5 +1,10 @@
 // Bubble Siege: command line, window or headless, the run loop.
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +15,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
 
 namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one short frame
 
 class InputModule : public engine::EngineModule {
 public:
@@ -24,6 +36,48 @@ int Validate() {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("All content is valid.\n");
     return errors.empty() ? 0 : 1;
+}
+
+// The persistent data folder: --data-dir, else SDL's per-user preference path.
+// TODO: ask engine/platform/Storage for it once that lands, so saves and screenshots agree.
+std::filesystem::path DataFolder(const engine::CommandLine& cl) {
+    if (cl.dataDir) return *cl.dataDir;
+    char* pref = SDL_GetPrefPath("BubbleSiege", "BubbleSiege");
+    std::filesystem::path path = pref ? pref : ".";
+    SDL_free(pref);
+    return path;
+}
+
+// Renders the current state of the scenes offscreen (no window needed) and writes it as a PNG.
+bool WriteScreenshot(const std::string& file) {
+    std::string error;
+    std::unique_ptr<engine::Renderer> offscreen = engine::Renderer::CreateOffscreen(error);
+    if (offscreen) {
+        offscreen->DrawFrame();
+        if (offscreen->SavePng(file, error)) return true;
+    }
+    std::fprintf(stderr, "bubble-siege: --screenshot: %s\n", error.c_str());
+    return false;
+}
+
+// Real time: one frame per vsync (or about 60 per second without it), dt clamped.
+void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    float dt = kHeadlessFrame;
+    for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
+        if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
+        eng.Frame(dt);
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / freq;
+        if (!window.HasVsync() && elapsed < kHeadlessFrame) {
+            SDL_Delay(static_cast<Uint32>((kHeadlessFrame - elapsed) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+            elapsed = static_cast<double>(now - last) / freq;
+        }
+        last = now;
+        dt = std::clamp(static_cast<float>(elapsed), 0.0f, kMaxFrame);
+    }
 }
 
 }  // namespace
@@ -46,11 +100,17 @@ int main(int argc, char** argv) {
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
 
+    // Modules run in this order each frame: input first (the UI reads it), rendering last.
     engine::Engine eng;
     InputModule input;
+    engine::UIModule ui;
+    engine::RenderModule render;
     eng.AddModule(input);
     engine::TweenModule tweens;
+    eng.AddModule(ui);
     eng.AddModule(tweens);
+    eng.AddModule(render);
+
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -61,8 +121,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble-siege: no scene named \"%s\"\n", cl.scene->c_str());
         return 2;
     }
+
+    std::unique_ptr<engine::Window> window;
+    if (!cl.headless) {
+        engine::Window::Options options;
+        options.screenshotFolder = DataFolder(cl);
+        std::string error;
+        window = engine::Window::Open(options, error);
+        if (!window) {
+            std::fprintf(stderr, "bubble-siege: %s (use --headless to run without a display)\n", error.c_str());
+            return 1;
+        }
+        render.SetTarget(&window->GetRenderer());
+    }
+
     engine::SceneManager::LoadSceneNow(start);
-    const int frames = cl.frames.value_or(600);
-    for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i) eng.Frame(1.0f / 60.0f);
-    return 0;
+    if (window) {
+        RunWindowed(eng, *window, cl.frames.value_or(-1));
+    } else {
+        const int frames = cl.frames.value_or(600);
+        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i) eng.Frame(kHeadlessFrame);
+    }
+
+    int status = 0;
+    if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
+    render.SetTarget(nullptr);
+    engine::SceneManager::Reset();
+    window.reset();
+    return status;
 }

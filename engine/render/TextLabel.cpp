@@ -1,0 +1,35 @@
+#include "engine/render/TextLabel.h"
+
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void TextLabel::Draw(Renderer& r) {
+    if (text.empty() || color.a <= 0.0f || fontSize <= 0.0f) return;
+    const float ppu = r.PixelsPerUnit();
+    const int px = static_cast<int>(std::lround(fontSize * ppu));
+    const int outlinePx = static_cast<int>(std::lround(outline * ppu));
+    const TextCache::Entry* e = r.Text().Get(this, renderCount, text, px, outlinePx, alignment);
+    if (!e) return;
+    // The texture was drawn at the label's on-screen size, so one texture pixel is 1/ppu world units
+    // (scaled by the actual pixel size when it was clamped).
+    const float unit = fontSize / static_cast<float>(e->pixelSize);
+    const glm::vec2 size = e->size * unit;
+    const float x0 = alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Right ? -size.x : -size.x * 0.5f;
+    const float y0 = -size.y * 0.5f;
+    const glm::mat4 m = GetNode().LocalToWorld();
+    if (e->outline) {
+        const float o = static_cast<float>(e->outlinePixels) * unit;
+        glm::vec4 oc = outlineColor;
+        oc.a *= color.a;
+        r.DrawQuad(e->outline, r.WorldQuad(m, x0 - o, y0 - o, x0 - o + e->outlineSize.x * unit, y0 - o + e->outlineSize.y * unit),
+                   oc);
+    }
+    r.DrawQuad(e->fill, r.WorldQuad(m, x0, y0, x0 + size.x, y0 + size.y), color);
+}
+
+ENGINE_REGISTER_COMPONENT(TextLabel)
+
+}  // namespace engine

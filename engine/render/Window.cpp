@@ -1,0 +1,146 @@
+#include "engine/render/Window.h"
+
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!Renderer::InitLibraries(error)) return nullptr;
+    std::unique_ptr<Window> w(new Window());
+    w->options = options;
+    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->sdlRenderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->sdlRenderer) w->sdlRenderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!w->sdlRenderer) w->sdlRenderer = SDL_CreateRenderer(w->window, -1, 0);
+    if (!w->sdlRenderer) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RenderSetLogicalSize(w->sdlRenderer, Renderer::kWidth, Renderer::kHeight);
+    w->renderer = std::make_unique<Renderer>(w->sdlRenderer);
+    return w;
+}
+
+Window::~Window() {
+    offscreen.reset();
+    renderer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::vec2 Window::WindowToCanvas(float x, float y) const {
+    float lx = 0.0f, ly = 0.0f;
+    SDL_RenderWindowToLogical(sdlRenderer, static_cast<int>(x), static_cast<int>(y), &lx, &ly);
+    return {lx, static_cast<float>(Renderer::kHeight) - ly};
+}
+
+bool Window::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return open;
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+    const float h = static_cast<float>(Renderer::kHeight);
+    switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_AC_BACK) open = false;
+            if (e.key.keysym.sym == SDLK_F12) {
+                std::string path, error;
+                if (SaveScreenshot(path, error))
+                    Log::Info("screenshot written to " + path);
+                else
+                    Log::Warning("no screenshot: " + error);
+            }
+            break;
+        // With a logical size set, SDL hands mouse positions in logical pixels (top left origin).
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Input::QueuePress({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Input::QueueRelease({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::QueueMove({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+            break;
+        // Finger positions are normalised to the logical canvas by SDL's renderer. Only the first
+        // finger down is the pointer; others are ignored until it lifts.
+        case SDL_FINGERDOWN:
+            if (!fingerDown) {
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+                Input::QueuePress({e.tfinger.x * Renderer::kWidth, h - e.tfinger.y * h});
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown && e.tfinger.fingerId == finger)
+                Input::QueueMove({e.tfinger.x * Renderer::kWidth, h - e.tfinger.y * h});
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown && e.tfinger.fingerId == finger) {
+                fingerDown = false;
+                Input::QueueRelease({e.tfinger.x * Renderer::kWidth, h - e.tfinger.y * h});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+bool Window::SaveScreenshot(std::string& pathOut, std::string& error) {
+    if (!offscreen) offscreen = Renderer::CreateOffscreen(error);
+    if (!offscreen) return false;
+    std::error_code ec;
+    std::filesystem::path folder = options.screenshotFolder.empty() ? std::filesystem::path(".") : options.screenshotFolder;
+    std::filesystem::create_directories(folder, ec);
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path file = folder / ("screenshot-" + std::string(stamp) + ".png");
+    for (int i = 2; std::filesystem::exists(file, ec); ++i)
+        file = folder / ("screenshot-" + std::string(stamp) + "-" + std::to_string(i) + ".png");
+    offscreen->DrawFrame();
+    if (!offscreen->SavePng(file.string(), error)) return false;
+    pathOut = file.string();
+    return true;
+}
+
+}  // namespace engine
