@@ -15,11 +15,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UIModule.h"
+#include "game/frame/Startup.h"
 
 namespace {
 
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
     }
     if (cl.validate) return Validate();
     if (cl.seed) engine::Random::Seed(*cl.seed);
+    if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
+        std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
+        return 2;
+    }
 
     // Modules run in this order each frame: input first (the UI reads it), rendering last.
     engine::Engine eng;
@@ -110,6 +116,7 @@ int main(int argc, char** argv) {
     eng.AddModule(ui);
     eng.AddModule(tweens);
     eng.AddModule(render);
+    game::InstallStartup();
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The persistent data folder and whole-file text access.
+// Writes are atomic: the text goes to a temporary file in the same folder, is flushed to disk and
+// then renamed over the old file, so a crash mid-write leaves either the old or the new file whole.
+class Storage {
+public:
+    static constexpr std::size_t kMaxReadBytes = 4u << 20;  // 4 MiB
+
+    // Uses `folder` (created when missing) as the data folder. Returns false, with a warning, when
+    // it cannot be created.
+    static bool SetDataFolder(const std::filesystem::path& folder);
+    // The data folder: the one set, or the per-user preference folder of the game.
+    static const std::filesystem::path& DataFolder();
+    static std::filesystem::path DataPath(std::string_view fileName);
+    // Shipped asset records by resource path ("_SaveSystem/SaveData" -> assets/_SaveSystem/SaveData.json).
+    static std::filesystem::path ResourcePath(std::string_view resource);
+
+    static bool Exists(const std::filesystem::path& file);
+    // Reads a whole regular file of at most `maxBytes`. On failure `error` says why.
+    static bool ReadText(const std::filesystem::path& file, std::string& out, std::string& error,
+                         std::size_t maxBytes = kMaxReadBytes);
+    // Replaces the file atomically. On failure it logs a warning, leaves the old file as it was and
+    // returns false.
+    static bool WriteText(const std::filesystem::path& file, std::string_view text);
+    // Appends one line (a newline is added). A line torn by an earlier crash is closed first, so every
+    // new line starts on a line of its own.
+    static bool AppendLine(const std::filesystem::path& file, std::string_view line);
+    // Renames a bad file to "<name><suffix>N" with the smallest N from 1 not yet taken.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view suffix);
+    // Removes temporary files that an interrupted write of `file` left behind.
+    static void RemoveStaleTemporaries(const std::filesystem::path& file);
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "game/frame/HomeButtonController.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+ENGINE_REGISTER_COMPONENT(HomeButtonController)
+
+void HomeButtonController::ReturnToMainMenu() {
+    engine::Time::timeScale = 1.0f;
+    engine::SceneManager::LoadScene("MainMenu");
+}

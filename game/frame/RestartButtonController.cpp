@@ -1,0 +1,11 @@
+#include "game/frame/RestartButtonController.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+ENGINE_REGISTER_COMPONENT(RestartButtonController)
+
+void RestartButtonController::Restart() {
+    engine::Time::timeScale = 1.0f;
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex());
+}

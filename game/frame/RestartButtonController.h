@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+// A restart button outside the end panel: time runs again and the battle starts afresh.
+class RestartButtonController : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<RestartButtonController>& t) {
+        t.Method("Restart", &RestartButtonController::Restart);
+    }
+    void Restart();
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "game/frame/PlayerSaveData.h"
+
+// All progress of the player: the one record the game saves. Its starting state is the template
+// asset "_SaveSystem/SaveData".
+struct SaveData {
+    std::string targetScene = "Home";  // kept and written; nothing reads it
+    PlayerSaveData playerData;
+    bool finishedTutorial = false;
+    int enemiesPowerUpPercentage = 0;  // growth of enemies per battle, in percent
+
+    // Zeroes gold and gems (an authoring action; the running game never calls it).
+    void ResetData();
+
+    // An enemy's template strength (hit points or weapon damage) in this battle: when fakeLevel is
+    // above 1, raised fakeLevel - 1 times by x <- x + x * enemiesPowerUpPercentage / 100.
+    float EnemyPowerUp(float templateValue) const;
+
+    bool operator==(const SaveData&) const = default;
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("targetScene", self.targetScene);
+        v("playerData", self.playerData);
+        v("finishedTutorial", self.finishedTutorial);
+        v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
+    }
+};

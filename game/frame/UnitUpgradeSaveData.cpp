@@ -1,0 +1,33 @@
+#include "game/frame/UnitUpgradeSaveData.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+float UnitUpgradeSaveData::ValueAtLevel(int atLevel) const {
+    float value = originalValue;
+    for (int i = 1; i < atLevel; ++i) {
+        float next = game::CompoundSteps(value, addPercentage, 1);
+        // Once a step changes nothing (0, infinity, a tiny percentage) no later step does either,
+        // so a huge level from a hand-edited file costs no time.
+        if (next == value || std::isnan(next)) return next;
+        value = next;
+    }
+    return value;
+}
+
+int UnitUpgradeSaveData::PriceAtLevel(int atLevel) const {
+    // The step of game::PercentStep, done in 64 bits: the same result wherever the 32-bit step is
+    // defined, and a price that would leave 32 bits stops at the limit instead of wrapping round.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    std::int64_t price = originalPrice;
+    for (int i = 1; i < atLevel; ++i) {
+        std::int64_t next = price + (static_cast<std::int64_t>(priceAddPercentage) * price) / 100;
+        if (next > kMax) return static_cast<int>(kMax);
+        if (next < kMin) return static_cast<int>(kMin);
+        if (next == price) break;
+        price = next;
+    }
+    return static_cast<int>(price);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Shared pieces of the game frame tests: a fresh data folder, a recording analytics client and
+// recorders on the hooks the battle flow invokes.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/content/Content.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Storage.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/SaveSystem.h"
+#include "game/grid/BubblesManager.h"
+#include "game/hud/EndUIController.h"
+#include "game/hud/UIManager.h"
+
+namespace test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "bubble-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+};
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Records events as short texts: "level_started 3", "level_failed Danger zone Reached".
+class RecordingAnalytics : public engine::IAnalytics {
+public:
+    std::vector<std::string> events;
+    void GameplayStarted() override { events.push_back("gameplay_started"); }
+    void LevelStarted(int level) override { events.push_back("level_started " + std::to_string(level)); }
+    void LevelCompleted() override { events.push_back("level_completed"); }
+    void LevelFailed(std::string_view reason, std::optional<float> completion) override {
+        events.push_back("level_failed " + std::string(reason) + (completion ? " with share" : ""));
+    }
+};
+
+// Stands in for the HUD, the unit registry and the end panel on their hooks.
+struct HookRecorder {
+    std::vector<std::pair<bool, int>> currencyUpdates;
+    std::vector<std::pair<bool, BubbleController*>> endAllBubbles;
+    std::vector<bool> endPanels;
+
+    void UpdateCurrency(bool isMoney, int amount) { currencyUpdates.push_back({isMoney, amount}); }
+    void EndAllBubbles(bool win, BubbleController* spared) { endAllBubbles.push_back({win, spared}); }
+    void ShowEndPanel(bool win) { endPanels.push_back(win); }
+
+    void Attach() {
+        UIManager::e_UpdateCurrency.Add<&HookRecorder::UpdateCurrency>(this);
+        BubblesManager::e_EndAllBubbles.Add<&HookRecorder::EndAllBubbles>(this);
+        EndUIController::e_ShowEndPanel.Add<&HookRecorder::ShowEndPanel>(this);
+    }
+    void Detach() {
+        UIManager::e_UpdateCurrency.Remove<&HookRecorder::UpdateCurrency>(this);
+        BubblesManager::e_EndAllBubbles.Remove<&HookRecorder::EndAllBubbles>(this);
+        EndUIController::e_ShowEndPanel.Remove<&HookRecorder::ShowEndPanel>(this);
+    }
+};
+
+// Every frame test runs with its own empty data folder, the shipped assets and a recording analytics client.
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::Storage::SetDataFolder(data.path));
+        engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
+        engine::Analytics::SetClient(&analytics);
+        SaveSystem::saveData = SaveData{};
+    }
+    void TearDown() override {
+        engine::Analytics::SetClient(nullptr);
+        engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
+        engine::Time::Reset();
+        // Nothing of one test may still serve a hook in the next.
+        EXPECT_FALSE(GameManager::e_GameOver.IsServed());
+        EXPECT_FALSE(GameManager::e_OnGameOver.IsServed());
+    }
+
+    std::filesystem::path SaveFile() const { return data.path / "save.json"; }
+
+    TempFolder data;
+    RecordingAnalytics analytics;
+};
+
+}  // namespace test
