@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/RenderModule.h"
@@ -106,13 +108,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    engine::ScriptedInput script;
+    if (cl.input) {
+        std::string error;
+        if (!script.Load(*cl.input, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // Modules run in this order each frame: input first (the UI reads it), rendering last.
     engine::Engine eng;
     InputModule input;
+    engine::PhysicsModule physics;
     engine::UIModule ui;
-    engine::RenderModule render;
-    eng.AddModule(input);
     engine::TweenModule tweens;
+    engine::RenderModule render;
+    if (cl.input) eng.AddModule(script);  // before the input module, so frame N's events are seen in frame N
+    eng.AddModule(input);
+    eng.AddModule(physics);
     eng.AddModule(ui);
     eng.AddModule(tweens);
     eng.AddModule(render);

@@ -3,6 +3,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/tween/TweenModule.h"
 
 namespace test {
@@ -16,6 +17,7 @@ public:
 TestWorld::TestWorld() : engine(std::make_unique<engine::Engine>()) {
     engine::Input::Reset();
     modules.push_back(std::make_unique<InputModule>());
+    modules.push_back(std::make_unique<engine::PhysicsModule>());
     modules.push_back(std::make_unique<engine::TweenModule>());
     for (auto& m : modules) engine->AddModule(*m);
 }
