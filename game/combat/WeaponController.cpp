@@ -167,6 +167,7 @@ void WeaponController::LoadEnemyWeapon() {
 
 void WeaponController::MeleeHit(engine::Collider2D& other, engine::Collider2D* ownCollider, bool hitOnce) {
     if (!holderBubble) return;
+    if (ownCollider && !ownCollider->IsEnabled()) return;  // the hit window is closed
     engine::Entity& entity = other.GetEntity();
     IDamageable* damageable = entity.GetComponent<IDamageable>();
     if (!damageable) return;

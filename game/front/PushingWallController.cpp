@@ -1,7 +1,6 @@
 #include "game/front/PushingWallController.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -13,6 +12,7 @@
 #include "game/frame/GameTypes.h"
 #include "game/front/DangerZoneController.h"
 #include "game/hud/UIManager.h"
+#include "game/units/BubbleController.h"
 
 namespace {
 using SpeedForZone = void (PushingWallController::*)(bool);
@@ -100,9 +100,7 @@ void PushingWallController::ShakeLabel() {
 
 void PushingWallController::ShowHitPoints() {
     if (!healthText) return;
-    char text[48];
-    auto written = std::to_chars(text, text + sizeof text, currentHitPoints, std::chars_format::fixed);
-    healthText->SetText(std::string(text, written.ptr));
+    healthText->SetText(BubbleController::HitPointsText(currentHitPoints));
 }
 
 int PushingWallController::WallSpriteIndex(float hitPoints, float maxHitPoints, int count) {
