@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "CombatFixture.h"
+#include "support/BattleFixture.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "game/combat/ProjectileController.h"
 #include "game/pools/ProjectilePooler.h"
 
-using combat_test::Battle;
+using battle_test::Battle;
 
 namespace {
 

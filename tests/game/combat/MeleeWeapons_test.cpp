@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "CombatFixture.h"
+#include "support/BattleFixture.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "game/combat/DaggerController.h"
 #include "game/combat/SpearController.h"
 #include "game/combat/SwordController.h"
 #include "game/front/PushingWallController.h"
 
-using combat_test::Battle;
+using battle_test::Battle;
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "CombatFixture.h"
+#include "support/BattleFixture.h"
 #include "engine/core/Log.h"
 #include "game/front/PushingWallController.h"
 
-using combat_test::Battle;
-using combat_test::CountingWeapon;
-using combat_test::SaveRecordScope;
+using battle_test::Battle;
+using battle_test::CountingWeapon;
+using battle_test::SaveRecordScope;
 
 namespace {
 constexpr float kFrame = 0.125f;  // exact in binary, so countdowns land on 0
@@ -247,36 +247,45 @@ TEST(WeaponStats, LevelsCompoundFromTheBaseAndSwapTheLookWhileThereIsOne) {
 }
 
 TEST(WeaponStats, APlayerWeaponTakenAgainFromThePoolStartsWithItsTemplateReach) {
-    SaveRecordScope save;
-    UnitUpgradeSaveData damageTrack;
-    damageTrack.originalValue = 20.0f;
-    UnitUpgradeSaveData rateTrack;
-    rateTrack.originalValue = 1.0f;
-    SaveSystem::saveData.playerData.unitsList = {UnitSaveData(BubbleType::Dagger, true, {}, damageTrack, {}, rateTrack)};
+    for (bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "kind in the save record" : "kind missing from the save record");
+        SaveRecordScope save;
+        SaveSystem::saveData.playerData.unitsList.clear();
+        if (saved) {
+            UnitUpgradeSaveData damageTrack;
+            damageTrack.originalValue = 20.0f;
+            UnitUpgradeSaveData rateTrack;
+            rateTrack.originalValue = 1.0f;
+            SaveSystem::saveData.playerData.unitsList = {
+                UnitSaveData(BubbleType::Dagger, true, {}, damageTrack, {}, rateTrack)};
+        }
+        const float baseDamage = saved ? 20.0f : 10.0f;
 
-    Battle b;
-    BubbleController* player = nullptr;
-    CountingWeapon* weapon = nullptr;
-    b.Load([&](engine::Scene& s) {
-        player = &b.Unit(s, true, {0.0f, 0.0f, 0.0f});
-        weapon = &b.Weapon<CountingWeapon>(s, *player);
-        weapon->range = 1.0f;
-        weapon->rangeUpgradePercentage = 50.0f;
-        weapon->damageUpgradePercentage = 50.0f;
-    });
-    player->LevelUp(2);
-    player->LevelUp(3);
-    EXPECT_FLOAT_EQ(weapon->range, 2.25f) << "1 -> 1.5 -> 2.25, each level from the template's reach";
-    EXPECT_FLOAT_EQ(weapon->damage, 45.0f);
+        Battle b;
+        BubbleController* player = nullptr;
+        CountingWeapon* weapon = nullptr;
+        b.Load([&](engine::Scene& s) {
+            player = &b.Unit(s, true, {0.0f, 0.0f, 0.0f});
+            weapon = &b.Weapon<CountingWeapon>(s, *player);
+            weapon->damage = 10.0f;
+            weapon->range = 1.0f;
+            weapon->rangeUpgradePercentage = 50.0f;
+            weapon->damageUpgradePercentage = 50.0f;
+        });
+        player->LevelUp(2);
+        player->LevelUp(3);
+        EXPECT_FLOAT_EQ(weapon->range, 2.25f) << "1 -> 1.5 -> 2.25, each level from the template's reach";
+        EXPECT_FLOAT_EQ(weapon->damage, baseDamage * 2.25f);
 
-    // Back to the pool and out again.
-    player->GetEntity().SetActive(false);
-    player->GetEntity().SetActive(true);
-    EXPECT_EQ(weapon->level, 1);
-    EXPECT_FLOAT_EQ(weapon->range, 1.0f);
-    EXPECT_FLOAT_EQ(weapon->damage, 20.0f);
-    player->LevelUp(2);
-    EXPECT_FLOAT_EQ(weapon->range, 1.5f);
+        // Back to the pool and out again.
+        player->GetEntity().SetActive(false);
+        player->GetEntity().SetActive(true);
+        EXPECT_EQ(weapon->level, 1);
+        EXPECT_FLOAT_EQ(weapon->range, 1.0f);
+        EXPECT_FLOAT_EQ(weapon->damage, baseDamage);
+        player->LevelUp(2);
+        EXPECT_FLOAT_EQ(weapon->range, 1.5f);
+    }
 }
 
 TEST(WeaponStats, EnemyDamageGrowsWithTheBattleNumber) {

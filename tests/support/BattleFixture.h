@@ -1,6 +1,7 @@
 #pragma once
-// Small battle scenes for the weapon tests: units of both sides registered with the real unit
-// registry, a weapon on a child of a unit, and recorders for the end of the battle.
+// Small battle scenes for the combat and front tests: units of both sides registered with the real
+// unit registry, a weapon on a child of a unit, and recorders for the hooks those parts invoke.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,10 +13,11 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
 #include "game/grid/BubblesManager.h"
+#include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
 #include "support/TestWorld.h"
 
-namespace combat_test {
+namespace battle_test {
 
 // A weapon that only counts what the base class asks of it.
 class CountingWeapon : public WeaponController {
@@ -89,4 +91,19 @@ public:
     std::vector<std::pair<bool, BubbleController*>> calls;
 };
 
-}  // namespace combat_test
+// Serves UIManager.e_SpawnCurrency while it lives.
+class CurrencyLog {
+public:
+    struct Coin {
+        bool isMoney;
+        int value;
+    };
+    CurrencyLog() { UIManager::e_SpawnCurrency.Add<&CurrencyLog::Spawn>(this); }
+    ~CurrencyLog() { UIManager::e_SpawnCurrency.Remove<&CurrencyLog::Spawn>(this); }
+    CurrencyLog(const CurrencyLog&) = delete;
+    CurrencyLog& operator=(const CurrencyLog&) = delete;
+    void Spawn(bool isMoney, int value, glm::vec3 /*pos*/) { coins.push_back({isMoney, value}); }
+    std::vector<Coin> coins;
+};
+
+}  // namespace battle_test
