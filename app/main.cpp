@@ -15,14 +15,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/tween/TweenModule.h"
-#include "engine/ui/UIModule.h"
 #include "game/frame/Startup.h"
 
 namespace {
@@ -30,26 +27,11 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one short frame
 
-class InputModule : public engine::EngineModule {
-public:
-    void BeginFrame() override { engine::Input::BeginFrame(); }
-};
-
 int Validate() {
     std::vector<std::string> errors = engine::Content::ValidateAll();
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("All content is valid.\n");
     return errors.empty() ? 0 : 1;
-}
-
-// The persistent data folder: --data-dir, else SDL's per-user preference path.
-// TODO: ask engine/platform/Storage for it once that lands, so saves and screenshots agree.
-std::filesystem::path DataFolder(const engine::CommandLine& cl) {
-    if (cl.dataDir) return *cl.dataDir;
-    char* pref = SDL_GetPrefPath("BubbleSiege", "BubbleSiege");
-    std::filesystem::path path = pref ? pref : ".";
-    SDL_free(pref);
-    return path;
 }
 
 // Renders the current state of the scenes offscreen (no window needed) and writes it as a PNG.
@@ -116,19 +98,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Modules run in this order each frame: input first (the UI reads it), rendering last.
     engine::Engine eng;
-    InputModule input;
-    engine::PhysicsModule physics;
-    engine::UIModule ui;
-    engine::TweenModule tweens;
-    engine::RenderModule render;
-    if (cl.input) eng.AddModule(script);  // before the input module, so frame N's events are seen in frame N
-    eng.AddModule(input);
-    eng.AddModule(physics);
-    eng.AddModule(ui);
-    eng.AddModule(tweens);
-    eng.AddModule(render);
+    engine::Platform platform(eng, cl.input ? &script : nullptr);
     game::InstallStartup();
 
     std::vector<std::string> errors;
@@ -145,14 +116,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Window> window;
     if (!cl.headless) {
         engine::Window::Options options;
-        options.screenshotFolder = DataFolder(cl);
+        options.screenshotFolder = engine::Storage::DataFolder();
         std::string error;
         window = engine::Window::Open(options, error);
         if (!window) {
             std::fprintf(stderr, "bubble-siege: %s (use --headless to run without a display)\n", error.c_str());
             return 1;
         }
-        render.SetTarget(&window->GetRenderer());
+        platform.render.SetTarget(&window->GetRenderer());
     }
 
     engine::SceneManager::LoadSceneNow(start);
@@ -165,7 +136,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
-    render.SetTarget(nullptr);
+    platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
     window.reset();
     return status;

@@ -422,9 +422,7 @@ void PhysicsWorld::Step(float dt) {
         b->SetLinearVelocity(v);
         if (HasFlag(k, RigidbodyConstraints2D::FreezeRotation)) b->SetAngularVelocity(0.0f);
     }
-    inStep = true;
     world.Step(dt, 8, 3);
-    inStep = false;
     for (size_t i = 0; i < bodies.size(); ++i) {
         Rigidbody2D& rb = *bodies[i];
         const RigidbodyConstraints2D k = rb.constraints;
@@ -595,8 +593,10 @@ void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
     if (self->attached && &self->attached->GetEntity() != receivers[0]) receivers[1] = &self->attached->GetEntity();
     for (Entity* entity : receivers) {
         if (!entity || !entity->ActiveInHierarchy() || entity->IsDestroyed()) continue;
-        for (size_t k = 0; k < entity->Components().size(); ++k) {
+        for (size_t k = 0;; ++k) {
+            // Checked before touching the entity again: a callback may even have unloaded the scene.
             if (!EventAlive(e)) return;
+            if (k >= entity->Components().size()) break;
             Component* comp = entity->Components()[k].get();
             if (e.trigger)
                 Guard(*comp, "OnTriggerEnter2D", [comp, other] { comp->OnTriggerEnter2D(*other); });

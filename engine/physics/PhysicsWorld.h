@@ -111,8 +111,6 @@ private:
     std::vector<Rigidbody2D*> moveBodies;
     std::vector<Collider2D*> moveColliders;
     std::vector<glm::vec2> preStep;         // positions before the step, for frozen axes
-    std::uint64_t nextOrder = 1;
-    bool inStep = false;
 };
 
 }  // namespace engine

@@ -37,11 +37,23 @@ bool ReadPngSize(const std::filesystem::path& file, glm::vec2& out) {
     return true;
 }
 
+// Names stay inside the art folder: relative, without "..".
+bool SafeName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
 const Info& Lookup(const std::string& name) {
     auto& cache = Cache();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     Info info;
+    if (!name.empty() && !SafeName(name)) {
+        Log::Warning("sprite \"" + name + "\" is not a name under art/");
+        return cache.emplace(name, info).first->second;
+    }
     info.found = !name.empty() && ReadPngSize(Sprites::PathOf(name), info.pixels);
     if (!info.found && !name.empty())
         Log::Warning("sprite \"" + name + "\" not found (no readable " + Sprites::PathOf(name).string() + ")");

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@ std::string FindFont() {
             if (match) FcPatternDestroy(match);
             FcPatternDestroy(pattern);
         }
+        FcFini();  // only the file name is needed, once
     }
     const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::error_code ec;
@@ -70,6 +72,8 @@ TTF_Font* TextCache::Font(int pixelSize) {
     auto& fonts = Fonts();
     auto it = fonts.find(pixelSize);
     if (it != fonts.end()) return it->second;
+    static const bool closeAtExit = [] { return std::atexit(&TextCache::CloseFonts) == 0; }();
+    (void)closeAtExit;
     TTF_Font* font = nullptr;
     if (!FontPath().empty() && (TTF_WasInit() || TTF_Init() == 0)) {
         font = TTF_OpenFont(FontPath().c_str(), pixelSize);

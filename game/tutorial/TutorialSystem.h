@@ -1,9 +1,30 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "game/frame/Hook.h"
+#include <vector>
 
-// The tutorial's step sequencer.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "game/frame/Hook.h"
+#include "game/tutorial/TutorialObjectController.h"
+
+// The tutorial's step sequencer. Each advance opens the current step, or closes it, or moves past
+// closed steps to the next unopened one and opens it. It starts on its first frame and ends silently
+// after the last step.
 class TutorialSystem : public engine::Component {
 public:
     static inline Hook<void()> e_Advance{"TutorialSystem.e_Advance"};
+
+    std::vector<TutorialObjectController*> tutorialObjectControllers;
+    TutorialObjectController* currentTutorialObjectController = nullptr;
+    int currentTutorialObjectIndex = 0;
+
+    static void Describe(engine::TypeBuilder<TutorialSystem>& t);
+
+    void Advance();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    bool running = false;
 };

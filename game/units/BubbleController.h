@@ -128,7 +128,7 @@ protected:
     void GetTraget();
     void GetNewHolder();
     void CheckForMerge();
-    // Ends the unit where it is: trail off, body stopped, pop without leaving a reward.
+    // No velocity, no spin.
     void StopBody();
 
 private:

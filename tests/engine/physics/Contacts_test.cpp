@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/Physics2D.h"
 #include "PhysicsFixture.h"
 #include "engine/physics/PhysicsModule.h"
@@ -211,6 +212,60 @@ TEST_F(ContactsTest, ContactsArriveInCreationOrderAndStopWhenAColliderLeaves) {
     EXPECT_TRUE(Rec(*first).triggers.empty());
     EXPECT_TRUE(Rec(*second).triggers.empty());
     EXPECT_FALSE(first->GetEntity().ActiveSelf());
+}
+
+// A blade on a child of the unit's body turns every frame while it overlaps an enemy.
+TEST_F(ContactsTest, ChildColliderMovingWithinItsBodyKeepsItsContact) {
+    for (auto type : {engine::RigidbodyType2D::Dynamic, engine::RigidbodyType2D::Kinematic}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::Entity* blade = nullptr;
+        engine::BoxCollider2D* enemy = nullptr;
+        world.LoadWith([&](engine::Scene& s) {
+            engine::Entity& unit = Make(s, "unit", {0, 0});
+            auto& rb = unit.AddComponent<Rigidbody2D>();
+            rb.bodyType = type;
+            rb.constraints = engine::RigidbodyConstraints2D::FreezeAll;
+            blade = &Make(s, "blade", {0, 0}, 0, &unit.GetNode());
+            blade->AddComponent<ContactRecorder>();
+            auto& box = blade->AddComponent<engine::BoxCollider2D>();
+            box.size = {0.2f, 3.0f};
+            box.isTrigger = true;
+            enemy = &Box(s, "enemy", {0, 0}, {0.5f, 0.5f});
+        }, type == engine::RigidbodyType2D::Dynamic ? "dyn" : "kin");
+        for (int i = 0; i < 60; ++i) {
+            blade->GetNode().SetLocalAngle(i * 7.0f);
+            world.Step(1, 0.02f);
+        }
+        EXPECT_EQ(Rec(*enemy).triggers.size(), 1u);
+        EXPECT_EQ(blade->GetComponent<ContactRecorder>()->triggers.size(), 1u);
+        // Its outline did follow: the blade lying flat now reaches x = 1.5.
+        blade->GetNode().SetLocalAngle(90.0f);
+        world.Step(1, 0.02f);
+        EXPECT_NEAR(engine::Physics2D::Raycast({3, 0}, {-1, 0}).point.x, 1.5f, 1e-3f);
+    }
+}
+
+// Loads another scene from inside a contact callback.
+class SceneSwitcher : public engine::Component {
+public:
+    void OnCollisionEnter2D(const engine::Collision2D&) override { engine::SceneManager::LoadSceneNow(1); }
+};
+
+TEST_F(ContactsTest, CallbackThatUnloadsTheSceneEndsDeliverySafely) {
+    world.AddScene("A", [](engine::Scene& s) {
+        for (int i = 0; i < 3; ++i) {
+            auto& ball = Ball(s, "ball" + std::to_string(i), {i * 3.0f, 0}, {0, 10});
+            ball.GetEntity().AddComponent<SceneSwitcher>();
+            ball.GetEntity().AddComponent<ContactRecorder>();
+        }
+        Box(s, "wall", {3, 3}, {12, 1});
+    });
+    world.AddScene("B", [](engine::Scene& s) { Make(s, "empty", {0, 0}); });
+    world.Load("A");
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(world.Scene().Name(), "B");
+    world.Step(3);
+    EXPECT_TRUE(engine::PhysicsModule::Current()->Worlds().empty());
 }
 
 TEST_F(ContactsTest, UnloadingASceneLeavesNoWorldBehind) {

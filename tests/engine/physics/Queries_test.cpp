@@ -78,6 +78,13 @@ TEST_F(QueriesTest, RaycastReportsPointNormalDistanceAndStartsInside) {
     EXPECT_EQ(inside.distance, 0.0f);
     EXPECT_NEAR(inside.normal.x, -1.0f, 1e-6f);
 
+    const engine::Bounds2D bounds = box->Bounds();
+    EXPECT_NEAR(bounds.min.x, -1.0f, 0.02f);
+    EXPECT_NEAR(bounds.min.y, 4.0f, 0.02f);
+    EXPECT_NEAR(bounds.max.y, 6.0f, 0.02f);
+    EXPECT_TRUE(box->OverlapPoint({0.9f, 5.9f}));
+    EXPECT_FALSE(box->OverlapPoint({1.1f, 5}));
+
     // A disabled collider is out of the world until enabled again.
     box->SetEnabled(false);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}));

@@ -1,0 +1,98 @@
+// A steady rendered frame allocates nothing: sprites (one highlighted), unchanged world labels and
+// UI texts, a running particle effect, a trail, images and buttons, all drawn offscreen. Every heap
+// allocation of the process is counted through a replaced global operator new; the
+// "allocs_per_frame" counter must be 0.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIModule.h"
+
+namespace {
+long long allocations = 0;
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using nlohmann::json;
+
+json BattleLikeScene() {
+    json entities = json::array();
+    entities.push_back({{"id", "camera"}, {"components", {{{"type", "Camera"}}}}});
+    entities.push_back({{"id", "bg"},
+                        {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {10.8, 19.2}}}}}});
+    for (int i = 0; i < 60; ++i) {
+        json unit = {{"id", "u" + std::to_string(i)},
+                     {"position", {-4.5 + (i % 10), -2.0 + (i / 10)}},
+                     {"components",
+                      {{{"type", "SpriteRenderer"},
+                        {"sprite", "units/dagger_enemy_1"},
+                        {"material", i == 0 ? "Highlight" : "Normal"},
+                        {"sortingOrder", 1}}}},
+                     {"children",
+                      {{{"id", "hp" + std::to_string(i)},
+                        {"position", {0, -0.6}},
+                        {"components", {{{"type", "TextLabel"}, {"text", std::to_string(30 + i)}, {"fontSize", 0.35}, {"outline", 0.04}}}}}}}};
+        entities.push_back(unit);
+    }
+    entities.push_back({{"id", "fx"},
+                        {"components", {{{"type", "ParticleEffect"}, {"playOnEnable", true}, {"repeatInterval", 0.3}}}}});
+    entities.push_back({{"id", "mover"},
+                        {"components", {{{"type", "DemoMover"}}, {{"type", "TrailRenderer"}}, {{"type", "SpriteRenderer"}, {"sprite", "units/ultra_player_1"}}}}});
+    json slots = json::array();
+    for (int i = 0; i < 4; ++i)
+        slots.push_back({{"id", "slot" + std::to_string(i)},
+                         {"position", {180 + 240 * i, 150}},
+                         {"components", {{{"type", "UIImage"}, {"sprite", "ui/slot_frame"}}, {{"type", "Button"}}}},
+                         {"children", {{{"id", "price" + std::to_string(i)}, {"components", {{{"type", "UIText"}, {"text", "120"}, {"outline", 3}}}}}}}});
+    entities.push_back({{"id", "canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", slots}});
+    return {{"entities", entities}};
+}
+
+void BM_SteadyRenderedFrame(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    engine::Engine eng;
+    engine::UIModule ui;
+    std::string error;
+    auto renderer = engine::Renderer::CreateOffscreen(error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::RenderModule render(renderer.get());
+    eng.AddModule(ui);
+    eng.AddModule(render);
+    json doc = BattleLikeScene();
+    engine::SceneManager::AddScene("Bench", [&doc](engine::Scene& s) {
+        std::vector<std::string> errors;
+        return engine::Content::Build(doc, "bench", s, errors);
+    });
+    engine::SceneManager::LoadSceneNow(0);
+    eng.RunFrames(120, 1.0f / 60.0f);  // warm-up: textures, text, pools and scratch buffers
+    const long long before = allocations;
+    for (auto _ : state) eng.Frame(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_SteadyRenderedFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

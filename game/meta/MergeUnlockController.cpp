@@ -1,0 +1,77 @@
+#include "game/meta/MergeUnlockController.h"
+
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIText.h"
+#include "game/frame/SaveSystem.h"
+#include "game/meta/UnitsStoreManager.h"
+
+void MergeUnlockController::Describe(engine::TypeBuilder<MergeUnlockController>& t) {
+    t.Field("priceText", &MergeUnlockController::priceText)
+        .Field("buyButton", &MergeUnlockController::buyButton)
+        .Field("canvasGroup", &MergeUnlockController::canvasGroup)
+        .Method("Buy", &MergeUnlockController::Buy);
+}
+
+void MergeUnlockController::OnEnable() {
+    UnitsStoreManager::e_OnUpdateCurrency.Add<&MergeUnlockController::CheckPrice>(this);
+}
+
+void MergeUnlockController::OnDisable() {
+    UnitsStoreManager::e_OnUpdateCurrency.Remove<&MergeUnlockController::CheckPrice>(this);
+}
+
+void MergeUnlockController::LoadMerge(BubbleType _bubbleType, UnitMergeSaveData _unitMergeSaveData) {
+    price = _unitMergeSaveData.price;
+    bubbleType = _bubbleType;
+    if (priceText) priceText->text = "Unlock " + std::to_string(price);
+    // The button follows this kind's price at once, not the kind shown before, until the balance
+    // next changes.
+    CheckPrice(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems);
+    if (_unitMergeSaveData.canMerge) {
+        Unlock();
+    } else {
+        SetPressable(true);
+        FadeTo(1.0f);
+    }
+}
+
+void MergeUnlockController::Buy() {
+    if (UnitsStoreManager::e_GetCurrency.Invoke() < price) return;
+    UnitsStoreManager::e_UpdateCurrency.InvokeIfServed(-price);
+    Unlock();
+}
+
+void MergeUnlockController::Unlock() {
+    // Faded out, the overlay neither takes presses nor sells the unlock a second time.
+    SetPressable(false);
+    FadeTo(0.0f);
+    if (UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(bubbleType)) {
+        UnitMergeSaveData merge = unit->unitMergeData;
+        merge.canMerge = true;
+        *unit = UnitSaveData(unit->bubbleType, true, merge, unit->damageUpgrade, unit->healthUpgrade,
+                             unit->attackRateUpgrade);
+    }
+    SaveSystem::Save();
+}
+
+void MergeUnlockController::CheckPrice(int money) {
+    if (buyButton) buyButton->interactable = money >= price;
+}
+
+void MergeUnlockController::SetPressable(bool pressable) {
+    if (!canvasGroup) return;
+    canvasGroup->interactable = pressable;
+    canvasGroup->blocksRaycasts = pressable;
+}
+
+void MergeUnlockController::FadeTo(float alpha) {
+    if (!canvasGroup) return;
+    fade.Kill();  // switching kinds quickly: the newest fade decides
+    fade = engine::Tweens::Fade(canvasGroup->GetEntity(), canvasGroup->alpha, alpha, kFadeDuration);
+}
+
+ENGINE_REGISTER_COMPONENT(MergeUnlockController)

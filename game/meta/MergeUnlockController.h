@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/tween/TweenHandle.h"
+#include "game/frame/GameTypes.h"
+#include "game/frame/UnitMergeSaveData.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class UIText;
+}  // namespace engine
+
+// The merge unlock overlay of the upgrade page: shown while the kind's units do not merge, faded out
+// once the merge is bought. Its canvas group takes presses only while the merge is locked, so the
+// buy button belongs under it.
+class MergeUnlockController : public engine::Component {
+public:
+    BubbleType bubbleType = BubbleType::Dagger;
+    std::int32_t price = 0;
+    engine::UIText* priceText = nullptr;
+    engine::Button* buyButton = nullptr;
+    engine::CanvasGroup* canvasGroup = nullptr;
+
+    static void Describe(engine::TypeBuilder<MergeUnlockController>& t);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void LoadMerge(BubbleType _bubbleType, UnitMergeSaveData _unitMergeSaveData);
+    void Buy();
+    void Unlock();
+    void CheckPrice(int money);
+
+    static constexpr float kFadeDuration = 0.5f;
+
+private:
+    void FadeTo(float alpha);
+    void SetPressable(bool pressable);
+    engine::TweenHandle fade;
+};

@@ -1,0 +1,55 @@
+#include "game/meta/UnitRewardController.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIImage.h"
+#include "game/meta/UnitsStoreManager.h"
+
+using engine::Tweens;
+
+void UnitRewardController::Describe(engine::TypeBuilder<UnitRewardController>& t) {
+    t.Field("iconImage", &UnitRewardController::iconImage)
+        .Field("sprites", &UnitRewardController::sprites)
+        .Field("canvasGroup", &UnitRewardController::canvasGroup)
+        .Field("fadeDuration", &UnitRewardController::fadeDuration)
+        .Field("btn_canvasGroup", &UnitRewardController::btn_canvasGroup)
+        .Method("ClosePanel", &UnitRewardController::ClosePanel);
+}
+
+void UnitRewardController::OnEnable() {
+    UnitsStoreManager::e_OnUnitPurchase.Add<&UnitRewardController::ShowRewardUI>(this);
+}
+
+void UnitRewardController::OnDisable() {
+    UnitsStoreManager::e_OnUnitPurchase.Remove<&UnitRewardController::ShowRewardUI>(this);
+}
+
+void UnitRewardController::ShowRewardUI(BubbleType bubbleType) {
+    const auto kind = static_cast<size_t>(bubbleType);
+    if (iconImage && kind < sprites.size()) iconImage->sprite = sprites[kind];
+    // A fade still running from an earlier show or close gives way to this one.
+    panelFade.Kill();
+    buttonFade.Kill();
+    if (canvasGroup) {
+        canvasGroup->blocksRaycasts = true;
+        panelFade = Tweens::Fade(canvasGroup->GetEntity(), canvasGroup->alpha, 1.0f, fadeDuration);
+    }
+    if (btn_canvasGroup)
+        buttonFade = Tweens::Fade(btn_canvasGroup->GetEntity(), btn_canvasGroup->alpha, 1.0f, fadeDuration)
+                         .SetDelay(fadeDuration + kButtonPause);
+}
+
+void UnitRewardController::ClosePanel() {
+    panelFade.Kill();
+    buttonFade.Kill();
+    if (btn_canvasGroup)
+        buttonFade = Tweens::Fade(btn_canvasGroup->GetEntity(), btn_canvasGroup->alpha, 0.0f, fadeDuration);
+    if (canvasGroup) {
+        engine::CanvasGroup* group = canvasGroup;
+        panelFade = Tweens::Fade(group->GetEntity(), group->alpha, 0.0f, fadeDuration).OnComplete([group] {
+            group->blocksRaycasts = false;
+        });
+    }
+}
+
+ENGINE_REGISTER_COMPONENT(UnitRewardController)

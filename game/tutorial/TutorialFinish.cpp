@@ -1,0 +1,14 @@
+#include "game/tutorial/TutorialFinish.h"
+
+#include "game/frame/SaveSystem.h"
+
+void TutorialFinish::Describe(engine::TypeBuilder<TutorialFinish>& t) {
+    t.Method("FinishTutorial", &TutorialFinish::FinishTutorial);
+}
+
+void TutorialFinish::FinishTutorial() {
+    SaveSystem::saveData.finishedTutorial = true;
+    SaveSystem::Save();
+}
+
+ENGINE_REGISTER_COMPONENT(TutorialFinish)

@@ -1,0 +1,43 @@
+#include "game/tutorial/TutorialShowPanelController.h"
+
+#include "engine/core/Entity.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+
+using engine::Tweens;
+
+void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanelController>& t) {
+    t.Base<TutorialObjectController>()
+        .Field("canvasGroup", &TutorialShowPanelController::canvasGroup)
+        .Field("fadeDuration", &TutorialShowPanelController::fadeDuration)
+        .Field("buttoncanvasGroup", &TutorialShowPanelController::buttoncanvasGroup)
+        .Field("buttowWaitDuration", &TutorialShowPanelController::buttowWaitDuration);
+}
+
+void TutorialShowPanelController::StartTutorialObject() {
+    TutorialObjectController::StartTutorialObject();
+    if (canvasGroup) {
+        canvasGroup->GetEntity().SetActive(true);
+        panelFade.Kill();  // a fade-out still running must not hide the panel again
+        panelFade = Tweens::Fade(canvasGroup->GetEntity(), canvasGroup->alpha, 1.0f, fadeDuration).SetUpdate(true);
+    }
+    if (IsActiveAndEnabled()) StartRoutine(ShowButton());
+}
+
+void TutorialShowPanelController::CloseTutorialObject() {
+    TutorialObjectController::CloseTutorialObject();
+    if (!canvasGroup) return;
+    engine::CanvasGroup* group = canvasGroup;
+    panelFade.Kill();
+    panelFade = Tweens::Fade(group->GetEntity(), group->alpha, 0.0f, fadeDuration).SetUpdate(true).OnComplete([group] {
+        group->GetEntity().SetActive(false);
+    });
+}
+
+engine::Routine TutorialShowPanelController::ShowButton() {
+    co_await engine::WaitRealSeconds(buttowWaitDuration);
+    if (buttoncanvasGroup)
+        Tweens::Fade(buttoncanvasGroup->GetEntity(), buttoncanvasGroup->alpha, 1.0f, fadeDuration).SetUpdate(true);
+}
+
+ENGINE_REGISTER_COMPONENT(TutorialShowPanelController)

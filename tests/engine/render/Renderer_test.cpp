@@ -1,0 +1,123 @@
+// What reaches the canvas: sort order, camera and node placement, materials, UI over the world,
+// group alpha, fill bars, and the PNG file.
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/CanvasGroup.h"
+#include "tests/engine/render/OffscreenWorld.h"
+
+namespace {
+
+using nlohmann::json;
+const glm::vec4 kBlack{0, 0, 0, 1}, kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
+
+json Camera(glm::vec2 at = {0, 0}) {
+    return {{"id", "camera"}, {"position", {at.x, at.y}}, {"components", {{{"type", "Camera"}, {"backgroundColor", "#000000"}}}}};
+}
+json Dot(const char* id, glm::vec2 at, const char* color, int order, json extra = json::object()) {
+    json sr = {{"type", "SpriteRenderer"}, {"sprite", "fx/dot"}, {"size", {2, 2}}, {"color", color}, {"sortingOrder", order}};
+    sr.update(extra);
+    return {{"id", id}, {"position", {at.x, at.y}}, {"components", {sr}}};
+}
+
+TEST(Renderer, SortsBySortingOrderThenCreationOrder) {
+    test::OffscreenWorld w;
+    w.Load({{"entities", {Camera(), Dot("red", {0, 0}, "#ff0000", 1), Dot("blue", {0, 0}, "#0000ff", 0)}}});
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), kRed));
+    w.Get("red").GetComponent<engine::SpriteRenderer>()->sortingOrder = 0;
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), kBlue));  // equal order: the later one on top
+}
+
+TEST(Renderer, PlacesSpritesThroughTheCameraAndTheNode) {
+    test::OffscreenWorld w;
+    json bar = Dot("bar", {2, 1}, "#ff0000", 0, {{"size", {4, 0.5}}});
+    bar["rotation"] = 90;
+    w.Load({{"entities", {Camera({2, 1}), bar}}});
+    w.world.Step();
+    // The camera looks at (2,1), so the bar is centred on the canvas; turned upright it is 400 px tall.
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 100), kRed));
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960 - 100), kRed));
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 220), kBlack));
+    EXPECT_TRUE(test::Near(w.Pixel(540 + 60, 960), kBlack));
+    // Halving the node's scale halves the bar.
+    w.Get("bar").GetNode().localScale = glm::vec3(0.5f);
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 50), kRed));
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 120), kBlack));
+}
+
+TEST(Renderer, HighlightGlowsBeyondTheSpriteAndBrightensIt) {
+    test::OffscreenWorld w;
+    w.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#808080", 0)}}});
+    w.world.Step();
+    const glm::vec4 normalCentre = w.Pixel(540, 960);
+    EXPECT_TRUE(test::Near(w.Pixel(540 + 104, 960), kBlack));
+    w.Get("dot").GetComponent<engine::SpriteRenderer>()->material = engine::SpriteMaterial::Highlight;
+    w.world.Step();
+    EXPECT_GT(w.Pixel(540 + 104, 960).r, 0.25f);  // the glow just outside the edge
+    EXPECT_GT(w.Pixel(540, 960).r, normalCentre.r + 0.2f);
+}
+
+TEST(Renderer, DrawsTheUiOverTheWorldWithGroupAlphaAndFill) {
+    test::OffscreenWorld w;
+    json canvas = {
+        {"id", "canvas"},
+        {"components", {{{"type", "Canvas"}}}},
+        {"children",
+         {{{"id", "box"}, {"position", {540, 960}}, {"components", {{{"type", "UIImage"}, {"color", "#00ff00"}, {"size", {100, 100}}}}}},
+          {{"id", "bar"},
+           {"position", {540, 300}},
+           {"components", {{{"type", "UIImage"}, {"color", "#00ff00"}, {"size", {400, 100}}, {"fillAmount", 0.5}}}}},
+          {{"id", "group"},
+           {"position", {200, 1500}},
+           {"components", {{{"type", "CanvasGroup"}, {"alpha", 0.0}}}},
+           {"children", {{{"id", "hidden"}, {"components", {{{"type", "UIImage"}, {"color", "#00ff00"}, {"size", {100, 100}}}}}}}}}}}};
+    w.Load({{"entities", {Camera(), Dot("red", {0, 0}, "#ff0000", 100), canvas}}});
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), kGreen));
+    EXPECT_TRUE(test::Near(w.Pixel(400, 300), kGreen));
+    EXPECT_TRUE(test::Near(w.Pixel(700, 300), kBlack));
+    EXPECT_TRUE(test::Near(w.Pixel(200, 1500), kBlack));
+    w.Get("group").GetComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(200, 1500), {0, 0.5f, 0, 1}, 0.03f));
+}
+
+TEST(Renderer, AMissingSpriteWarnsOnceAndDrawsNothing) {
+    test::OffscreenWorld w;
+    engine::LogCapture log;
+    w.Load({{"entities", {Camera(), Dot("ghost", {0, 0}, "#ff0000", 0, {{"sprite", "fx/no_such_sprite"}})}}});
+    w.world.Step(3);
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), kBlack));
+    EXPECT_EQ(log.Count("sprite \"fx/no_such_sprite\" not found"), 1);
+    // Names never reach outside the art folder.
+    EXPECT_FALSE(engine::Sprites::Exists("../art/fx/dot"));
+    EXPECT_FALSE(engine::Sprites::Exists("/etc/passwd"));
+    EXPECT_EQ(log.Count("is not a name under art/"), 2);
+}
+
+TEST(Renderer, WritesTheCanvasAsAPng) {
+    test::OffscreenWorld w;
+    w.Load({{"entities", {Camera(), Dot("red", {0, 0}, "#ff0000", 0)}}});
+    w.world.Step();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "bubble_render_test.png";
+    std::string error;
+    ASSERT_TRUE(w.renderer->SavePng(file.string(), error)) << error;
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 1080);
+    EXPECT_EQ(png->h, 1920);
+    SDL_FreeSurface(png);
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(w.renderer->SavePng("/no/such/folder/shot.png", error));
+    EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Texts are rasterised once per change, not once per frame.
+#include "engine/render/TextCache.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/UIText.h"
+#include "tests/engine/render/OffscreenWorld.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(TextCache, ALabelIsRasterisedAgainOnlyWhenItsTextChanges) {
+    if (engine::TextCache::FontPath().empty()) GTEST_SKIP() << "no font installed";
+    test::OffscreenWorld w;
+    w.Load({{"entities",
+             {{{"id", "camera"}, {"components", {{{"type", "Camera"}}}}},
+              {{"id", "label"}, {"components", {{{"type", "TextLabel"}, {"text", "30"}, {"outline", 0.05}}}}},
+              {{"id", "canvas"},
+               {"components", {{{"type", "Canvas"}}}},
+               {"children", {{{"id", "money"}, {"position", {540, 200}}, {"components", {{{"type", "UIText"}, {"text", "100"}}}}}}}}}}});
+    auto* label = w.Get("label").GetComponent<engine::TextLabel>();
+    auto* money = w.Get("money").GetComponent<engine::UIText>();
+    w.world.Step(5);
+    EXPECT_EQ(label->RenderCount(), 1);
+    EXPECT_EQ(money->RenderCount(), 1);
+
+    // Colour, alpha and scale are applied at draw time.
+    label->color = glm::vec4(1, 0, 0, 0.5f);
+    w.Get("label").GetNode().localScale = glm::vec3(0.8f, 1.2f, 1.0f);
+    money->color = glm::vec4(0, 1, 0, 1);
+    w.world.Step(5);
+    EXPECT_EQ(label->RenderCount(), 1);
+    EXPECT_EQ(money->RenderCount(), 1);
+
+    label->SetText("29.5");
+    money->SetText("90");
+    w.world.Step(5);
+    EXPECT_EQ(label->RenderCount(), 2);
+    EXPECT_EQ(money->RenderCount(), 2);
+
+    // A size change re-renders too (it changes the glyphs); setting the same text does not.
+    label->SetText("29.5");
+    money->fontSize = 60;
+    w.world.Step(2);
+    EXPECT_EQ(label->RenderCount(), 2);
+    EXPECT_EQ(money->RenderCount(), 3);
+
+    // An empty text draws nothing; the texture of the earlier text is kept for its return.
+    label->SetText("");
+    w.world.Step(2);
+    label->SetText("29.5");
+    w.world.Step(2);
+    EXPECT_EQ(label->RenderCount(), 2);
+}
+
+TEST(TextCache, TextsShowOnTheCanvas) {
+    if (engine::TextCache::FontPath().empty()) GTEST_SKIP() << "no font installed";
+    test::OffscreenWorld w;
+    w.Load({{"entities",
+             {{{"id", "camera"}, {"components", {{{"type", "Camera"}, {"backgroundColor", "#000000"}}}}},
+              {{"id", "label"}, {"components", {{{"type", "TextLabel"}, {"text", "MMMM"}, {"fontSize", 1.0}}}}}}}});
+    w.world.Step();
+    // Somewhere along the middle row of the label there are white glyph pixels.
+    float brightest = 0.0f;
+    for (int x = 400; x < 680; ++x) brightest = std::max(brightest, w.Pixel(x, 960).r);
+    EXPECT_GT(brightest, 0.9f);
+}
+
+}  // namespace
