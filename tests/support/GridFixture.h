@@ -140,6 +140,7 @@ public:
                 w.tag = "Gate";
                 w.GetNode().localPosition = wallPosition;
                 wall = &w.AddComponent<WallStub>();
+                wall->maxHitPoints = 100.0f;  // the wall's first frame starts it at full hit points
                 wall->currentHitPoints = 100.0f;
             }
         });
