@@ -14,24 +14,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/tween/TweenModule.h"
-#include "engine/ui/UIModule.h"
 #include "game/frame/Startup.h"
 
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one short frame
-
-class InputModule : public engine::EngineModule {
-public:
-    void BeginFrame() override { engine::Input::BeginFrame(); }
-};
 
 int Validate() {
     std::vector<std::string> errors = engine::Content::ValidateAll();
@@ -96,16 +90,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Modules run in this order each frame: input first (the UI reads it), rendering last.
+    engine::ScriptedInput script;
+    if (cl.input) {
+        std::string error;
+        if (!script.Load(*cl.input, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
+    }
     engine::Engine eng;
-    InputModule input;
-    engine::UIModule ui;
-    engine::TweenModule tweens;
-    engine::RenderModule render;
-    eng.AddModule(input);
-    eng.AddModule(ui);
-    eng.AddModule(tweens);
-    eng.AddModule(render);
+    engine::Platform platform(eng, cl.input ? &script : nullptr);
     game::InstallStartup();
 
     std::vector<std::string> errors;
@@ -129,7 +123,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bubble-siege: %s (use --headless to run without a display)\n", error.c_str());
             return 1;
         }
-        render.SetTarget(&window->GetRenderer());
+        platform.render.SetTarget(&window->GetRenderer());
     }
 
     engine::SceneManager::LoadSceneNow(start);
@@ -142,7 +136,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
-    render.SetTarget(nullptr);
+    platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
     window.reset();
     return status;

@@ -1,13 +1,18 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
 
 class BubbleController;
+class BubblesGridManager;
 
-// The registry of live units and its target searches.
+// The registry of live units of both sides and its target searches; it also ends every unit when
+// the battle is over.
 class BubblesManager : public engine::Component {
 public:
     static inline Hook<BubbleController*(glm::vec3 pos, BubbleType bubbleType, bool isPlayer)> e_SpawnUnit{
@@ -19,4 +24,31 @@ public:
         "BubblesManager.e_GetAttackTarget"};
     static inline Hook<void(bool win, BubbleController* exceptionBubble)> e_EndAllBubbles{
         "BubblesManager.e_EndAllBubbles"};
+
+    std::vector<BubbleController*> playerUnits;  // shot from the launcher and still alive
+    std::vector<BubbleController*> enemyUnits;   // placed by the scene and still alive
+    BubblesGridManager* pushingWall = nullptr;   // the grid manager; nothing reads it
+
+    static void Describe(engine::TypeBuilder<BubblesManager>& t);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // A unit of that kind from the units pool (its side is the template's), not yet registered.
+    BubbleController* SpawnUnit(glm::vec3 pos, BubbleType bubbleType, bool isPlayer);
+    void AddUnit(BubbleController* unit);
+    void RemoveUnit(BubbleController* unit);
+    // The closest live, active unit of the other side than `isPlayer`; first listed wins a tie.
+    BubbleController* GetClosestUnitTarget(glm::vec3 pos, bool isPlayer);
+    // The same, but a player asking never gets an enemy of kind Money.
+    BubbleController* GetClosestAttackUnitTarget(glm::vec3 pos, bool isPlayer);
+    void EndAllBubbles(bool win, BubbleController* exceptionBubble);
+
+private:
+    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) const;
+    void KillAllBubbles(BubbleController* exceptionBubble);
+    void GreyScaleAllBubbles(BubbleController* exceptionBubble);
+
+    std::vector<BubbleController*> endScratch;  // the copy walked at the end of the battle
 };

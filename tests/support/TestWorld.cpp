@@ -3,27 +3,16 @@
 #include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/tween/TweenModule.h"
-#include "engine/ui/UIModule.h"
 
 namespace test {
-namespace {
-class InputModule : public engine::EngineModule {
-public:
-    void BeginFrame() override { engine::Input::BeginFrame(); }
-};
-}  // namespace
-
 TestWorld::TestWorld() : engine(std::make_unique<engine::Engine>()) {
     engine::Input::Reset();
-    modules.push_back(std::make_unique<InputModule>());
-    modules.push_back(std::make_unique<engine::UIModule>());
-    modules.push_back(std::make_unique<engine::TweenModule>());
-    for (auto& m : modules) engine->AddModule(*m);
+    platform = std::make_unique<engine::Platform>(*engine);
 }
 
 TestWorld::~TestWorld() {
     engine::SceneManager::Reset();
+    platform.reset();
     engine.reset();
     engine::Input::Reset();
     engine::Time::Reset();

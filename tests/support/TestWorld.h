@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
 
 namespace test {
 
@@ -42,7 +43,7 @@ public:
 
 private:
     std::unique_ptr<engine::Engine> engine;
-    std::vector<std::unique_ptr<engine::EngineModule>> modules;
+    std::unique_ptr<engine::Platform> platform;
 };
 
 }  // namespace test

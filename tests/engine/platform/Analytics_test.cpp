@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/JsonlAnalytics.h"
 #include "engine/platform/Storage.h"
 

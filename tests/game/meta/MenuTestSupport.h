@@ -9,6 +9,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
@@ -22,20 +24,6 @@
 
 namespace test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "menu-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
-};
 
 // A track whose value and price grow by the given percentages.
 inline UnitUpgradeSaveData Track(UpgradeType type, int level, float value, float addPercentage, int price,

@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/physics/Collision2D.h"
+
+namespace engine {
+
+class Collider2D;
+class Node;
+class PhysicsModule;
+class Rigidbody2D;
+class Scene;
+
+// A node's placement as a rigid 2D body sees it.
+struct Pose2D {
+    glm::vec2 position{0.0f};
+    float angle = 0.0f;  // radians
+    bool operator==(const Pose2D&) const = default;
+};
+
+// The Box2D world of one scene and the bookkeeping around it: which components have bodies and
+// fixtures, the contacts found during a step (queued, since Box2D forbids changes inside its
+// callbacks) and the trigger overlaps between bodies that Box2D never pairs (two non-dynamic ones).
+class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
+public:
+    PhysicsWorld(PhysicsModule& module, Scene& scene);
+    ~PhysicsWorld() override;  // detaches every component still in it
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Scene* GetScene() const { return scene; }
+    b2World& B2() { return world; }
+    bool Empty() const { return bodies.empty() && colliders.empty(); }
+
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void QueueBuild(Collider2D& c);
+
+    // Builds the colliders added or changed since the last call.
+    void FlushPending();
+    // Everything follows its node: moved bodies are teleported, colliders rebuilt where changed.
+    void Sync();
+    // The Box2D step, frozen axes held, moving bodies written back, kinematic trigger overlaps found.
+    void Step(float dt);
+    // Hands the queued contacts to the components, in order.
+    void Deliver();
+    void Refilter();
+
+    void ApplyMass(Rigidbody2D& rb);
+    void ApplyConstraints(Rigidbody2D& rb);
+    void ApplyBodyType(Rigidbody2D& rb);
+
+    // The body a collider's shapes live on (nullptr when it is not built yet).
+    static b2Body* BodyOf(const Collider2D& c);
+    static Collider2D* ColliderOf(const b2Fixture* f);
+    static Pose2D NodePose(const Node& node);
+
+    // b2ContactListener / b2ContactFilter
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    struct Event {
+        Collider2D* a = nullptr;  // the side with the lower order
+        Collider2D* b = nullptr;
+        std::uint64_t orderA = 0, orderB = 0;
+        bool trigger = false;
+        glm::vec2 normal{0.0f};  // from a towards b
+        glm::vec2 points[Collision2D::kMaxContacts]{};
+        int pointCount = 0;
+        glm::vec2 velocityA{0.0f}, velocityB{0.0f};
+    };
+    struct Pair {
+        std::uint64_t low = 0, high = 0;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        int count = 0;
+        bool operator<(const Pair& o) const { return low != o.low ? low < o.low : high < o.high; }
+        bool operator==(const Pair& o) const { return low == o.low && high == o.high; }
+    };
+
+    void UpdateCollider(Collider2D& c);
+    void DropFixtures(Collider2D& c);
+    Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    void SyncBody(Rigidbody2D& rb);
+    void WriteBack(Rigidbody2D& rb);
+    void FindKinematicTriggers();
+    void QueueEvent(Collider2D& x, Collider2D& y, bool trigger, const b2Contact* contact);
+    void DeliverSide(const Event& e, bool sideA);
+    bool EventAlive(const Event& e) const { return e.a && e.b; }
+    void Migrate();
+
+    PhysicsModule& module;
+    Scene* scene;
+    b2World world;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;     // registration order
+    std::vector<Collider2D*> pending;       // to build
+    std::vector<Event> events;
+    std::vector<Pair> touching;             // Box2D contacts counted by collider pair
+    std::vector<Pair> kinematicOverlaps;    // trigger overlaps between non-dynamic bodies
+    std::vector<Pair> overlapScratch;
+    std::vector<Rigidbody2D*> moveBodies;
+    std::vector<Collider2D*> moveColliders;
+    std::vector<glm::vec2> preStep;         // positions before the step, for frozen axes
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "game/front/PushingWallController.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/tween/Tweens.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/GameTypes.h"
+#include "game/front/DangerZoneController.h"
+#include "game/hud/UIManager.h"
+#include "game/units/BubbleController.h"
+
+namespace {
+using SpeedForZone = void (PushingWallController::*)(bool);
+constexpr SpeedForZone kChangeSpeedForZone = &PushingWallController::ChangeSpeed;
+}  // namespace
+
+void PushingWallController::Describe(engine::TypeBuilder<PushingWallController>& t) {
+    t.Field("direction", &PushingWallController::direction)
+        .Field("speed", &PushingWallController::speed)
+        .Field("maxHitPoints", &PushingWallController::maxHitPoints)
+        .Field("healthText", &PushingWallController::healthText)
+        .Field("wallCollider", &PushingWallController::wallCollider)
+        .Field("deathEffect", &PushingWallController::deathEffect)
+        .Field("hitEffect", &PushingWallController::hitEffect)
+        .Field("modelHolder", &PushingWallController::modelHolder)
+        .Field("targetPoint", &PushingWallController::targetPoint)
+        .Field("wallSpriteView", &PushingWallController::wallSpriteView)
+        .Field("wallSprites", &PushingWallController::wallSprites)
+        .Method("Death", &PushingWallController::Death);
+}
+
+void PushingWallController::OnEnable() {
+    e_GetPushingWall.Add<&PushingWallController::ReturnPushingWall>(this);
+    GameManager::e_GameOver.Add<&PushingWallController::Stop>(this);
+    DangerZoneController::e_OnDangerZoneStateChange.Add<kChangeSpeedForZone>(this);
+}
+
+void PushingWallController::OnDisable() {
+    e_GetPushingWall.Remove<&PushingWallController::ReturnPushingWall>(this);
+    GameManager::e_GameOver.Remove<&PushingWallController::Stop>(this);
+    DangerZoneController::e_OnDangerZoneStateChange.Remove<kChangeSpeedForZone>(this);
+}
+
+void PushingWallController::Start() {
+    currentHitPoints = maxHitPoints;
+    currentSpeed = stopped ? 0.0f : speed;
+    ShowHitPoints();
+}
+
+void PushingWallController::Update() {
+    engine::Node& node = GetNode();
+    node.SetPosition(node.Position() + direction * currentSpeed * engine::Time::deltaTime);
+}
+
+void PushingWallController::ChangeSpeed(float newSpeed) {
+    speed = newSpeed;
+    currentSpeed = stopped ? 0.0f : newSpeed;
+}
+
+void PushingWallController::ChangeSpeed(bool slower) {
+    if (stopped) return;
+    currentSpeed = slower ? speed * 0.5f : speed;
+}
+
+void PushingWallController::Stop(bool /*win*/, BubbleController* /*bubble*/) {
+    stopped = true;
+    currentSpeed = 0.0f;
+}
+
+void PushingWallController::TakeDamage(float damage) {
+    // A collapsed wall takes no more hits: it would pay negative money and collapse again.
+    if (collapsed) return;
+    if (UIManager::e_SpawnCurrency.IsServed())
+        UIManager::e_SpawnCurrency.Invoke(true, game::RoundHalfEven(std::min(currentHitPoints, damage)),
+                                          GetNode().Position());
+    ShakeLabel();
+    currentHitPoints -= damage;
+    ShowHitPoints();
+    UpdateWallVisuals();
+    if (hitEffect) hitEffect->Play();
+    if (currentHitPoints <= 0.0f) {
+        if (healthText) healthText->GetEntity().SetActive(false);
+        Death();
+    }
+}
+
+void PushingWallController::ShakeLabel() {
+    if (!healthText) return;
+    engine::Node& label = healthText->GetNode();
+    engine::Tweens::ScaleX(label, 0.8f, 0.1f).OnComplete([&label] { engine::Tweens::ScaleX(label, 1.0f, 0.1f); });
+    engine::Tweens::ScaleY(label, 0.8f, 0.1f).SetDelay(0.1f).OnComplete([&label] {
+        engine::Tweens::ScaleY(label, 1.0f, 0.1f);
+    });
+}
+
+void PushingWallController::ShowHitPoints() {
+    if (!healthText) return;
+    healthText->SetText(BubbleController::HitPointsText(currentHitPoints));
+}
+
+int PushingWallController::WallSpriteIndex(float hitPoints, float maxHitPoints, int count) {
+    if (count <= 0) return -1;
+    const float t = maxHitPoints == 0.0f ? 0.0f : std::clamp(hitPoints / maxHitPoints, 0.0f, 1.0f);
+    const float s = 1.0f / static_cast<float>(count);
+    if (t < s) return 0;
+    return std::clamp(game::RoundHalfEven(t / s - 1.0f), 0, count - 1);
+}
+
+void PushingWallController::UpdateWallVisuals() {
+    const int index = WallSpriteIndex(currentHitPoints, maxHitPoints, static_cast<int>(wallSprites.size()));
+    if (index < 0 || !wallSpriteView) return;
+    wallSpriteView->SetSprite(wallSprites[static_cast<size_t>(index)]);
+}
+
+void PushingWallController::Death() {
+    if (collapsed) return;
+    collapsed = true;
+    if (deathEffect) {
+        deathEffect->GetNode().SetParent(nullptr, true);
+        deathEffect->Play();
+    }
+    if (wallCollider) wallCollider->SetEnabled(false);
+    if (!modelHolder) {
+        GameManager::e_GameOver.InvokeIfServed(true, nullptr);
+        return;
+    }
+    engine::Tweens::Scale(*modelHolder, 0.0f, 0.5f).OnComplete([this] {
+        modelHolder->GetEntity().SetActive(false);
+        GameManager::e_GameOver.InvokeIfServed(true, nullptr);
+    });
+}
+
+ENGINE_REGISTER_COMPONENT(PushingWallController)

@@ -1,0 +1,98 @@
+#include "game/grid/BubblesGridManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/frame/GameTypes.h"
+#include "game/grid/BubbleHolder.h"
+#include "game/units/BubbleController.h"
+
+ENGINE_REGISTER_COMPONENT(BubblesGridManager)
+
+namespace {
+bool Contains(const std::vector<BubbleHolder*>& list, const BubbleHolder* holder) {
+    return std::find(list.begin(), list.end(), holder) != list.end();
+}
+}  // namespace
+
+void BubblesGridManager::Describe(engine::TypeBuilder<BubblesGridManager>& t) {
+    t.Field("bubblesHolders", &BubblesGridManager::bubblesHolders);
+}
+
+void BubblesGridManager::OnEnable() {
+    e_GetPushingWall.Add<&BubblesGridManager::GetPushingWallController>(this);
+    e_GetHolder.Add<&BubblesGridManager::GetClosestHolder>(this);
+    e_GetHolderByGridPos.Add<&BubblesGridManager::GetBubbleHolderBygridPos>(this);
+    e_CheckForBaseConnection.Add<&BubblesGridManager::CheckForNeighboringBase>(this);
+    e_GetSimilarBubbles.Add<&BubblesGridManager::GetSimilarBubbles>(this);
+    e_ReturnTotalLinesIndex.Add<&BubblesGridManager::ReturnTotalLinesIndex>(this);
+}
+
+void BubblesGridManager::OnDisable() {
+    e_GetPushingWall.Remove<&BubblesGridManager::GetPushingWallController>(this);
+    e_GetHolder.Remove<&BubblesGridManager::GetClosestHolder>(this);
+    e_GetHolderByGridPos.Remove<&BubblesGridManager::GetBubbleHolderBygridPos>(this);
+    e_CheckForBaseConnection.Remove<&BubblesGridManager::CheckForNeighboringBase>(this);
+    e_GetSimilarBubbles.Remove<&BubblesGridManager::GetSimilarBubbles>(this);
+    e_ReturnTotalLinesIndex.Remove<&BubblesGridManager::ReturnTotalLinesIndex>(this);
+}
+
+void BubblesGridManager::Start() {
+    for (BubbleHolder* holder : bubblesHolders)
+        if (holder && holder->gridPos.y > totalLinesIndex) totalLinesIndex = holder->gridPos.y;
+}
+
+BubbleHolder* BubblesGridManager::GetClosestHolder(glm::vec3 pos) {
+    BubbleHolder* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (BubbleHolder* holder : bubblesHolders) {
+        if (!holder) continue;
+        float d = game::SqrDistance(holder->GetNode().Position(), pos);
+        if (d < bestDistance && !holder->GetBubble()) {
+            bestDistance = d;
+            best = holder;
+        }
+    }
+    return best;
+}
+
+BubbleHolder* BubblesGridManager::GetBubbleHolderBygridPos(glm::ivec2 gridPos) {
+    for (BubbleHolder* holder : bubblesHolders)
+        if (holder && holder->gridPos == gridPos) return holder;
+    return nullptr;
+}
+
+bool BubblesGridManager::CheckForNeighboringBase(BubbleHolder* holder, std::vector<BubbleHolder*>& bubbleHolders) {
+    if (!holder || Contains(bubbleHolders, holder)) return false;
+    bubbleHolders.push_back(holder);
+    BubbleController* unit = holder->GetBubble();
+    if (!unit || unit->isPlayer) return false;
+    if (holder->isBase) return true;
+    for (BubbleHolder* neighbour : holder->ReturnAllNeighbours())
+        if (CheckForNeighboringBase(neighbour, bubbleHolders)) return true;
+    return false;
+}
+
+std::vector<BubbleController*>* BubblesGridManager::GetSimilarBubbles(BubbleController* targetBubble,
+                                                                      BubbleHolder* holder, int count,
+                                                                      std::vector<BubbleHolder*>& bubbleHolders,
+                                                                      std::vector<BubbleController*>& bubbleControllers) {
+    if (!holder || !targetBubble || Contains(bubbleHolders, holder)) return &bubbleControllers;
+    BubbleController* unit = holder->GetBubble();
+    if (!unit) return &bubbleControllers;
+    bubbleHolders.push_back(holder);
+    if (!unit->isPlayer || unit->bubbleType != targetBubble->bubbleType || unit->isPlayer != targetBubble->isPlayer ||
+        unit->level != targetBubble->level)
+        return &bubbleControllers;
+    bubbleControllers.push_back(unit);
+    for (BubbleHolder* neighbour : holder->ReturnAllNeighbours()) {
+        if (static_cast<int>(bubbleControllers.size()) >= count) break;
+        GetSimilarBubbles(targetBubble, neighbour, count, bubbleHolders, bubbleControllers);
+    }
+    return &bubbleControllers;
+}
+
+void BubblesGridManager::SetAllNeighbours() {
+    for (BubbleHolder* holder : bubblesHolders)
+        if (holder) holder->SetNeighbours(this);
+}

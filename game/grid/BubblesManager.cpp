@@ -1,0 +1,120 @@
+#include "game/grid/BubblesManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/grid/BubblesGridManager.h"
+#include "game/pools/UnitsPooler.h"
+#include "game/units/BubbleController.h"
+
+ENGINE_REGISTER_COMPONENT(BubblesManager)
+
+void BubblesManager::Describe(engine::TypeBuilder<BubblesManager>& t) {
+    t.Field("playerUnits", &BubblesManager::playerUnits)
+        .Field("enemyUnits", &BubblesManager::enemyUnits)
+        .Field("pushingWall", &BubblesManager::pushingWall);
+}
+
+void BubblesManager::Awake() {
+    playerUnits.reserve(64);
+    enemyUnits.reserve(enemyUnits.size() + 8);
+    endScratch.reserve(playerUnits.capacity() + enemyUnits.capacity());
+}
+
+void BubblesManager::OnEnable() {
+    e_SpawnUnit.Add<&BubblesManager::SpawnUnit>(this);
+    e_AddUnit.Add<&BubblesManager::AddUnit>(this);
+    e_RemoveUnit.Add<&BubblesManager::RemoveUnit>(this);
+    e_GetTarget.Add<&BubblesManager::GetClosestUnitTarget>(this);
+    e_GetAttackTarget.Add<&BubblesManager::GetClosestAttackUnitTarget>(this);
+    e_EndAllBubbles.Add<&BubblesManager::EndAllBubbles>(this);
+}
+
+void BubblesManager::OnDisable() {
+    e_SpawnUnit.Remove<&BubblesManager::SpawnUnit>(this);
+    e_AddUnit.Remove<&BubblesManager::AddUnit>(this);
+    e_RemoveUnit.Remove<&BubblesManager::RemoveUnit>(this);
+    e_GetTarget.Remove<&BubblesManager::GetClosestUnitTarget>(this);
+    e_GetAttackTarget.Remove<&BubblesManager::GetClosestAttackUnitTarget>(this);
+    e_EndAllBubbles.Remove<&BubblesManager::EndAllBubbles>(this);
+}
+
+BubbleController* BubblesManager::SpawnUnit(glm::vec3 pos, BubbleType bubbleType, bool /*isPlayer*/) {
+    if (!UnitsPooler::instance) return nullptr;
+    return UnitsPooler::instance->unitsPooler.UpdateFromPool(bubbleType, 1, pos).Single();
+}
+
+void BubblesManager::AddUnit(BubbleController* unit) {
+    if (!unit) return;
+    (unit->isPlayer ? playerUnits : enemyUnits).push_back(unit);
+}
+
+void BubblesManager::RemoveUnit(BubbleController* unit) {
+    if (!unit) return;
+    std::vector<BubbleController*>& list = unit->isPlayer ? playerUnits : enemyUnits;
+    auto it = std::find(list.begin(), list.end(), unit);
+    if (it != list.end()) list.erase(it);
+}
+
+BubbleController* BubblesManager::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos,
+                                          bool skipMoney) const {
+    BubbleController* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (BubbleController* unit : units) {
+        if (!unit || (skipMoney && unit->bubbleType == BubbleType::Money)) continue;
+        float d = game::SqrDistance(unit->GetNode().Position(), pos);
+        if (d < bestDistance && unit->currentHitPoints > 0.0f && unit->GetEntity().ActiveInHierarchy()) {
+            bestDistance = d;
+            best = unit;
+        }
+    }
+    return best;
+}
+
+BubbleController* BubblesManager::GetClosestUnitTarget(glm::vec3 pos, bool isPlayer) {
+    return Closest(isPlayer ? enemyUnits : playerUnits, pos, false);
+}
+
+BubbleController* BubblesManager::GetClosestAttackUnitTarget(glm::vec3 pos, bool isPlayer) {
+    return isPlayer ? Closest(enemyUnits, pos, true) : Closest(playerUnits, pos, false);
+}
+
+void BubblesManager::EndAllBubbles(bool win, BubbleController* exceptionBubble) {
+    if (win)
+        KillAllBubbles(exceptionBubble);
+    else
+        GreyScaleAllBubbles(exceptionBubble);
+}
+
+void BubblesManager::KillAllBubbles(BubbleController* exceptionBubble) {
+    // Lowest first; an insertion sort keeps equal heights in list order and needs no buffer.
+    endScratch.assign(enemyUnits.begin(), enemyUnits.end());
+    for (size_t i = 1; i < endScratch.size(); ++i) {
+        BubbleController* unit = endScratch[i];
+        const float y = unit ? unit->GetNode().Position().y : 0.0f;
+        size_t j = i;
+        while (j > 0 && (endScratch[j - 1] ? endScratch[j - 1]->GetNode().Position().y : 0.0f) > y) {
+            endScratch[j] = endScratch[j - 1];
+            --j;
+        }
+        endScratch[j] = unit;
+    }
+    for (BubbleController* unit : endScratch) {
+        if (!unit) continue;
+        if (unit == exceptionBubble)
+            unit->canDie = false;
+        else
+            unit->Death(true, false);
+    }
+    endScratch.assign(playerUnits.begin(), playerUnits.end());
+    for (BubbleController* unit : endScratch)
+        if (unit) unit->Death(true, false);
+    endScratch.clear();
+}
+
+void BubblesManager::GreyScaleAllBubbles(BubbleController* exceptionBubble) {
+    for (BubbleController* unit : enemyUnits)
+        if (unit && unit != exceptionBubble) unit->SetGreyScaleVersion();
+    for (BubbleController* unit : playerUnits)
+        if (unit) unit->SetGreyScaleVersion();
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+class TrajectoryDot;
+
+// The aim preview: a row of dots from this entity's position along the aim, turning at the arena's
+// edges like a shot unit and running straight on once it meets a unit or the enemy wall.
+class TrajectorySystem : public engine::Component {
+public:
+    // The layer mask of the edges the path turns at.
+    static constexpr int kEdgeMask = 64;
+    // The path stops turning at units and the wall found on every layer but "Ignore Raycast".
+    static constexpr int kStopMask = -5;
+
+    glm::vec3 LAUNCH_VELOCITY{0.0f};
+    glm::vec3 INITIAL_POSITION{0.0f};
+    glm::vec3 CURRENT_POSITION{0.0f};
+    TrajectoryDot* trajectoryDotTemplate = nullptr;
+    int NUM_DOTS_TO_SHOW = 0;
+    float DOT_TIME_STEP = 0.0f;
+    std::vector<TrajectoryDot*> trajectoryDots;
+    engine::Node* trajectoryDotsHolder = nullptr;
+    TrajectoryDot* trajectoryDot = nullptr;
+    float initialSize = 1.0f;
+
+    static void Describe(engine::TypeBuilder<TrajectorySystem>& t);
+
+    void Start() override;
+
+    // Rebuilds the whole path for this aim direction (a unit vector with z = 0).
+    void Aim(glm::vec3 launchDirection);
+
+private:
+    glm::vec3 CalculatePosition(float elapsedTime) const;
+    void SetDotsTransparency();
+};

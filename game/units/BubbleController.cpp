@@ -1,0 +1,532 @@
+#include "game/units/BubbleController.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/combat/WeaponController.h"
+#include "game/frame/SaveSystem.h"
+#include "game/front/DangerZoneController.h"
+#include "game/front/PushingWallController.h"
+#include "game/grid/BubbleHolder.h"
+#include "game/grid/BubblesGridManager.h"
+#include "game/grid/BubblesManager.h"
+#include "game/hud/UIManager.h"
+#include "game/pools/UnitsPooler.h"
+#include "game/shooting/ShooterController.h"
+
+ENGINE_REGISTER_COMPONENT(BubbleController)
+
+void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
+    t.Field("bubbleType", &BubbleController::bubbleType)
+        .Field("maxHitPoints", &BubbleController::maxHitPoints)
+        .Field("healthText", &BubbleController::healthText)
+        .Field("bubbleCollider", &BubbleController::bubbleCollider)
+        .Field("rb", &BubbleController::rb)
+        .Field("shootingForce", &BubbleController::shootingForce)
+        .Field("weapon", &BubbleController::weapon)
+        .Field("isPlayer", &BubbleController::isPlayer)
+        .Field("modelHolder", &BubbleController::modelHolder)
+        .Field("flashObject", &BubbleController::flashObject)
+        .Field("greyScaleObject", &BubbleController::greyScaleObject)
+        .Field("trailRenderer", &BubbleController::trailRenderer)
+        .Field("popEffect", &BubbleController::popEffect)
+        .Field("moneyText", &BubbleController::moneyText)
+        .Field("level", &BubbleController::level)
+        .Field("upgrades", &BubbleController::upgrades)
+        .Field("currentUpgrade", &BubbleController::currentUpgrade)
+        .Field("moveSpeed", &BubbleController::moveSpeed)
+        .Field("fallSpeed", &BubbleController::fallSpeed)
+        .Field("canLookAtTarget", &BubbleController::canLookAtTarget)
+        .Field("lookRange", &BubbleController::lookRange)
+        .Field("lookSpeed", &BubbleController::lookSpeed)
+        .Field("bubbleHolder", &BubbleController::bubbleHolder)
+        .Field("lightRenderersHolder", &BubbleController::lightRenderersHolder)
+        .Field("dropShadow", &BubbleController::dropShadow)
+        .Field("lv1Renderer", &BubbleController::lv1Renderer)
+        .Field("highlightMat", &BubbleController::highlightMat)
+        .Method("EndMerge", &BubbleController::EndMerge);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labels
+
+std::string BubbleController::HitPointsText(float hitPoints) {
+    // The shortest digits that read back as the same float, never in exponent form.
+    std::array<char, 64> buffer{};
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hitPoints, std::chars_format::fixed);
+    if (error != std::errc()) return "0";
+    std::string text(buffer.data(), end);
+    if (text == "-0") text = "0";
+    return text;
+}
+
+std::string BubbleController::MoneyText(int value) { return std::to_string(value) + "$"; }
+
+void BubbleController::ShowHealth(float value) {
+    if (healthText) healthText->SetText(HitPointsText(value));
+}
+
+void BubbleController::ShowMoney() {
+    if (moneyText) moneyText->SetText(MoneyText(amount));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+void BubbleController::Awake() {
+    if (lv1Renderer) originalMat = lv1Renderer->material;
+    mergeHolders.reserve(64);
+    mergeUnits.reserve(8);
+}
+
+void BubbleController::OnEnable() {
+    InitBubble();
+    if (isPlayer) ShooterController::e_OnChangeShooter.Add<&BubbleController::ShowHighlight>(this);
+}
+
+void BubbleController::OnDisable() {
+    if (isPlayer) ShooterController::e_OnChangeShooter.Remove<&BubbleController::ShowHighlight>(this);
+}
+
+void BubbleController::InitBubble() {
+    // Every life starts clean, also for a unit that went back to its pool in the middle of a
+    // flight, a slide or a merge.
+    moveTween.Kill();
+    mergeTween.Kill();
+    mergeTween2.Kill();
+    CancelInvoke("EndMerge");
+    isShot = false;
+    isMerging = false;
+    isMoving = false;
+    xp = 0;
+    addedHealth = 0.0f;
+    dying = false;
+    rewardPaid = false;
+    fallReward = false;
+    mergeSurvivor = nullptr;
+
+    if (isPlayer) LoadBubbleData();
+    if (healthText) healthText->GetEntity().SetActive(true);
+    target = nullptr;
+    currentHitPoints = maxHitPoints;
+    if (weapon) weapon->holderBubble = this;
+    ShowHealth(currentHitPoints);
+    oldLevel = 1;
+    LevelUp(isPlayer ? 1 : level);
+    SetColliderEnabled(true);
+    GetNode().localScale = glm::vec3(1.0f);
+    if (isPlayer && trailRenderer) {
+        if (&trailRenderer->GetEntity() == &GetEntity())
+            trailRenderer->SetEnabled(true);
+        else
+            trailRenderer->GetEntity().SetActive(true);
+    }
+    FreezeBody();
+    canMove = true;
+    if (isPlayer)
+        if (const UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(bubbleType))
+            canMerge = unit->unitMergeData.canMerge;
+}
+
+void BubbleController::Start() {
+    if (!isPlayer) LoadEnemy();
+}
+
+void BubbleController::LoadEnemy() {
+    const int n = SaveSystem::saveData.playerData.levelSaveData.fakeLevel;
+    const int p = SaveSystem::saveData.enemiesPowerUpPercentage;
+    float h = currentHitPoints;
+    if (n > 1) h = game::CompoundSteps(h, static_cast<float>(p), n - 1);
+    currentHitPoints = h;
+    if (bubbleType == BubbleType::Money) {
+        amount = game::RoundHalfEven(h);
+        ShowMoney();
+    }
+    if (healthText) healthText->SetText(std::to_string(game::RoundHalfEven(h)));
+    if (weapon) weapon->LoadEnemyWeapon();
+}
+
+void BubbleController::LoadBubbleData() {
+    const UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(bubbleType);
+    if (!unit) return;
+    const int l = unit->healthUpgrade.level;
+    float v = unit->healthUpgrade.originalValue;
+    if (l > 1) v = game::CompoundSteps(v, unit->healthUpgrade.addPercentage, l - 1);
+    maxHitPoints = v;
+}
+
+void BubbleController::LevelUp(int _level) {
+    level = _level;
+    if (weapon) {
+        if (isPlayer) {
+            if (level == 1) weapon->SetOriginalValues();
+            weapon->LoadWeaponData(bubbleType);
+        }
+        weapon->LevelUp(level);
+    }
+    if (level > oldLevel) {
+        if (addedHealth == 0.0f) addedHealth = 2.0f * currentHitPoints;
+        currentHitPoints += addedHealth;
+        ShowHealth(currentHitPoints);
+    }
+    amount = game::RoundHalfEven(currentHitPoints);
+    ShowMoney();
+    oldLevel = level;
+    if (level >= 1 && level <= static_cast<int>(upgrades.size())) {
+        if (currentUpgrade) currentUpgrade->SetActive(false);
+        currentUpgrade = upgrades[static_cast<size_t>(level - 1)];
+        if (currentUpgrade) currentUpgrade->SetActive(true);
+    }
+}
+
+void BubbleController::AddXP(int _XP, float _addedHealth) {
+    xp += _XP;
+    addedHealth += _addedHealth;
+    if (xp >= 2) {
+        isMerging = false;
+        LevelUp(level + 1);
+        xp = 0;
+        addedHealth = 0.0f;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damage, death, reward
+
+void BubbleController::TakeDamage(float damage) {
+    HitShake();
+    currentHitPoints -= damage;
+    ShowHealth(currentHitPoints);
+    if (currentHitPoints <= 0.0f) {
+        if (healthText) healthText->GetEntity().SetActive(false);
+        Death(true, true);
+    }
+}
+
+void BubbleController::HitShake() {
+    if (!modelHolder) return;
+    engine::Node* model = modelHolder;
+    engine::Tweens::ScaleX(*model, 0.8f, 0.1f).OnComplete([model] { engine::Tweens::ScaleX(*model, 1.0f, 0.1f); });
+    engine::Tweens::ScaleY(*model, 0.8f, 0.1f).SetDelay(0.1f).OnComplete([model] {
+        engine::Tweens::ScaleY(*model, 1.0f, 0.1f);
+    });
+}
+
+void BubbleController::Death(bool pop, bool hasReward) {
+    canMove = false;
+    if (!canDie) return;
+    // One death per life: a unit already popping or falling is not killed (or paid for) again.
+    if (dying) return;
+    dying = true;
+    DeathSteps(pop, hasReward);
+}
+
+void BubbleController::DeathSteps(bool pop, bool hasReward) {
+    if (bubbleHolder) bubbleHolder->SetBubble(nullptr);
+    BubblesManager::e_RemoveUnit.InvokeIfServed(this);
+    if (pop)
+        PopBubble();
+    else
+        StartFall(hasReward);
+    if (hasReward && !isPlayer) PayReward();
+}
+
+void BubbleController::PayReward() {
+    if (rewardPaid) return;
+    rewardPaid = true;
+    const glm::vec3 pos = GetNode().Position();
+    if (bubbleType == BubbleType::Money) {
+        UIManager::e_SpawnCurrency.InvokeIfServed(true, amount, pos);
+    } else {
+        UIManager::e_SpawnCurrency.InvokeIfServed(false, amount, pos);
+        UIManager::e_UpdateKills.InvokeIfServed(1);
+    }
+}
+
+void BubbleController::PopBubble() {
+    if (popEffect) {
+        engine::Node& effect = popEffect->GetNode();
+        const glm::vec3 at = GetNode().Position();
+        effect.SetParent(nullptr, true);
+        effect.SetPosition(at);
+        popEffect->Play();
+    }
+    SetColliderEnabled(false);
+    engine::Tweens::Scale(GetNode(), 0.0f, 0.5f).OnComplete([this] {
+        GetNode().SetParent(nullptr, true);
+        ReturnToPoolOrHide();
+    });
+}
+
+void BubbleController::ReturnToPoolOrHide() {
+    if (isPlayer) {
+        if (UnitsPooler::instance)
+            UnitsPooler::instance->unitsPooler.DespawnObjectFromPool(bubbleType, this);
+        else
+            GetEntity().SetActive(false);
+    } else {
+        GetEntity().SetActive(false);
+    }
+}
+
+void BubbleController::Fall(bool hasReward) {
+    if (dying) return;  // already falling or popping
+    StartFall(hasReward);
+}
+
+void BubbleController::StartFall(bool hasReward) {
+    SetColliderEnabled(false);
+    ReleaseBody();
+    DangerZoneController* zone = DangerZoneController::e_GetDangerZoneController.Invoke();
+    const float endY = zone ? zone->GetNode().Position().y : GetNode().Position().y;
+    dying = true;
+    fallReward = hasReward;
+    GetNode().SetParent(nullptr, true);
+    engine::Tweens::MoveY(GetNode(), endY, fallSpeed * speedMultiplier)
+        .SetSpeedBased()
+        .SetEase(engine::Ease::InCubic)
+        .OnComplete([this] { OnFallEnd(); });
+}
+
+void BubbleController::OnFallEnd() {
+    if (isPlayer) {
+        ReturnToPoolOrHide();
+        return;
+    }
+    canMove = false;
+    if (!canDie) return;
+    DeathSteps(true, fallReward);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visual states
+
+void BubbleController::ShowHighlight(BubbleController* _bubble) {
+    if (!lv1Renderer) return;
+    const bool alike = _bubble && _bubble != this && _bubble->bubbleType == bubbleType;
+    lv1Renderer->material = alike ? highlightMat : originalMat;
+}
+
+void BubbleController::SetGreyScaleVersion() {
+    if (greyScaleObject) greyScaleObject->SetActive(true);
+}
+
+engine::Routine BubbleController::FlashRoutine(float duration) {
+    if (flashObject) flashObject->SetActive(true);
+    co_await engine::WaitSeconds{duration};
+    if (flashObject) flashObject->SetActive(false);
+}
+
+void BubbleController::SwitchDropShadow(bool activate) {
+    if (!dropShadow) return;
+    engine::Tweens::Fade(dropShadow->GetEntity(), dropShadow->color.a, activate ? 0.5f : 0.0f, 0.5f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame: target, facing, advance
+
+void BubbleController::Update() {
+    if (isShot || isMerging) return;
+    GetTraget();
+    FaceWeaponTargetDirection();
+    if (!isPlayer || !canMove) return;
+    if (rb) {
+        rb->SetVelocity(glm::vec2(0.0f));
+        rb->SetAngularVelocity(0.0f);
+    }
+    if (!isMoving && !target) GetNewHolder();
+}
+
+void BubbleController::GetTraget() {
+    if (!bubbleHolder) return;
+    BubbleController* foe = bubbleHolder->GetTargetBubble(isPlayer);
+    target = foe ? &foe->GetNode() : nullptr;
+    if (target) return;
+    if (bubbleHolder->gridPos.y == BubblesGridManager::e_ReturnTotalLinesIndex.Invoke()) {
+        if (PushingWallController* wall = PushingWallController::e_GetPushingWall.InvokeIfServed())
+            target = &wall->GetNode();
+    }
+}
+
+void BubbleController::FaceWeaponTargetDirection() {
+    if (!weapon) return;
+    engine::Node& node = GetNode();
+    const glm::vec3 position = node.Position();
+    if (engine::Node* aim = weapon->ReturnTarget())
+        direction = game::SafeNormalize(aim->Position() - position);
+    else
+        direction = engine::Node::WorldUp;
+    PushingWallController* wall = PushingWallController::e_GetPushingWall.InvokeIfServed();
+    if (wall && isPlayer && target == &wall->GetNode() && wall->currentHitPoints > 0.0f) {
+        const glm::vec3 w = wall->GetNode().Position();
+        direction = game::SafeNormalize(glm::vec3(0.0f, w.y - position.y, w.z - position.z));
+    }
+    const glm::vec3 up = node.Up();
+    const float t = std::clamp(engine::Time::deltaTime * lookSpeed, 0.0f, 1.0f);
+    node.SetUp(up + (direction - up) * t);
+    if (lightRenderersHolder) lightRenderersHolder->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void BubbleController::GetNewHolder() {
+    if (!bubbleHolder) return;
+    BubbleHolder* next = bubbleHolder->GetEmptyFrontHolder();
+    if (!next) return;
+    bubbleHolder->SetBubble(nullptr);
+    bubbleHolder = next;
+    next->SetBubble(this);
+}
+
+void BubbleController::Move() {
+    isMoving = true;
+    moveTween.Kill();
+    moveTween = engine::Tweens::MoveLocal(GetNode(), glm::vec3(0.0f), moveSpeed * speedMultiplier)
+                    .SetSpeedBased()
+                    .SetEase(engine::Ease::Linear)
+                    .OnComplete([this] {
+                        isMoving = false;
+                        CheckForMerge();
+                    });
+}
+
+bool BubbleController::FightCheck() const { return weapon && weapon->ReturnTarget(); }
+
+// ---------------------------------------------------------------------------------------------
+// Shot, contacts, coming to rest
+
+void BubbleController::Shoot(glm::vec2 shotDirection) {
+    ReleaseBody();
+    if (rb) rb->SetVelocity(shotDirection * shootingForce);
+    isShot = true;
+    const float torque = engine::Random::Range(0, 2) == 0 ? 100.0f : -100.0f;
+    if (rb) rb->AddTorque(torque);
+}
+
+void BubbleController::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (collision.collider) HandleCollisionEnter(*collision.collider);
+}
+
+void BubbleController::HandleCollisionEnter(engine::Collider2D& collision) {
+    engine::Entity& other = collision.GetEntity();
+    BubbleController* otherUnit = other.GetComponent<BubbleController>();
+    if (isShot && isPlayer) {
+        if (otherUnit) {
+            ExitShootMode();
+            ContactShake();
+            otherUnit->ContactShake();
+        } else if (other.CompareTag("Gate")) {
+            ExitShootMode();
+        }
+    }
+    if (otherUnit) StopBody();
+}
+
+void BubbleController::StopBody() {
+    if (!rb) return;
+    rb->SetVelocity(glm::vec2(0.0f));
+    rb->SetAngularVelocity(0.0f);
+}
+
+void BubbleController::ExitShootMode() {
+    if (trailRenderer) {
+        if (&trailRenderer->GetEntity() == &GetEntity())
+            trailRenderer->SetEnabled(false);
+        else
+            trailRenderer->GetEntity().SetActive(false);
+    }
+    BubblesGridManager* grid = BubblesGridManager::e_GetPushingWall.InvokeIfServed();
+    GetNode().SetParent(grid ? &grid->GetNode() : nullptr, true);
+    isShot = false;
+    BubbleHolder* holder = BubblesGridManager::e_GetHolder.Invoke(GetNode().Position());
+    if (!holder) {
+        // The grid is full: nowhere to rest, so the unit pops where it is (a player unit pays nothing).
+        Death(true, false);
+        return;
+    }
+    bubbleHolder = holder;
+    holder->SetBubble(this);
+}
+
+void BubbleController::ContactShake() {
+    if (!modelHolder) return;
+    engine::Node* model = modelHolder;
+    engine::Tweens::ScaleX(*model, 0.7f, 0.1f).OnComplete([model] { engine::Tweens::ScaleX(*model, 1.0f, 0.1f); });
+    engine::Tweens::ScaleY(*model, 1.2f, 0.1f).OnComplete([model] { engine::Tweens::ScaleY(*model, 1.0f, 0.1f); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Merging
+
+void BubbleController::CheckForMerge() {
+    if (!bubbleHolder || level >= static_cast<int>(upgrades.size()) || !canMerge) return;
+    mergeHolders.clear();
+    mergeUnits.clear();
+    std::vector<BubbleController*>* found =
+        BubblesGridManager::e_GetSimilarBubbles.Invoke(this, bubbleHolder, 3, mergeHolders, mergeUnits);
+    if (!found || found->size() != 3) return;
+    const std::array<BubbleController*, 3> group{(*found)[0], (*found)[1], (*found)[2]};
+    mergeHolders.clear();
+    mergeUnits.clear();
+    isMerging = true;
+    for (BubbleController* unit : group) unit->Merge(this, unit == this);
+}
+
+void BubbleController::Merge(BubbleController* bubble, bool isMain) {
+    SetColliderEnabled(false);
+    isMerging = true;
+    moveTween.Kill();
+    mergeTween.Kill();
+    mergeTween2.Kill();
+    mergeSurvivor = bubble;
+    mergeIsMain = isMain;
+    mergeTween = engine::Tweens::Scale(GetNode(), 1.5f, 0.25f).OnComplete([this] { OnMergeGrown(); });
+}
+
+void BubbleController::OnMergeGrown() {
+    mergeTween2 = engine::Tweens::Scale(GetNode(), 1.0f, 0.2f).SetDelay(0.15f);
+    if (GetEntity().ActiveInHierarchy()) StartRoutine(FlashRoutine(0.2f));
+    if (mergeIsMain) {
+        Invoke("EndMerge", 0.6f);
+        return;
+    }
+    const glm::vec3 onto = mergeSurvivor ? mergeSurvivor->GetNode().Position() : GetNode().Position();
+    mergeTween = engine::Tweens::Move(GetNode(), onto, 0.1f)
+                     .SetDelay(0.15f)
+                     .SetEase(engine::Ease::Linear)
+                     .OnComplete([this] { OnMergeArrived(); });
+}
+
+void BubbleController::OnMergeArrived() {
+    isMerging = false;
+    Death(true, true);
+    if (mergeSurvivor) mergeSurvivor->AddXP(1, currentHitPoints);
+}
+
+void BubbleController::EndMerge() {
+    if (!dying) SetColliderEnabled(true);  // a survivor killed meanwhile stays without contacts
+    isMerging = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Body and collider
+
+void BubbleController::SetColliderEnabled(bool enabled) {
+    if (bubbleCollider) bubbleCollider->SetEnabled(enabled);
+}
+
+void BubbleController::FreezeBody() {
+    if (rb) rb->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+}
+
+void BubbleController::ReleaseBody() {
+    if (rb) rb->SetConstraints(engine::RigidbodyConstraints2D::None);
+}

@@ -1,0 +1,12 @@
+#include "game/units/DropShadowController.h"
+
+#include "engine/core/Fields.h"
+
+ENGINE_REGISTER_COMPONENT(DropShadowController)
+
+void DropShadowController::Start() { offset = GetNode().localPosition; }
+
+void DropShadowController::Update() {
+    engine::Node* parent = GetNode().Parent();
+    if (parent) GetNode().SetPosition(parent->Position() + offset);
+}

@@ -1,0 +1,290 @@
+// Contact delivery: collisions with their normals, triggers (also between kinematic bodies),
+// the layer matrix, and the order and safety of delivery.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Physics2D.h"
+#include "PhysicsFixture.h"
+#include "engine/physics/PhysicsModule.h"
+
+using namespace physics_test;
+using engine::Collider2D;
+using engine::Rigidbody2D;
+
+ENGINE_REGISTER_COMPONENT(ContactRecorder)
+
+namespace {
+
+void ExpectNear(glm::vec2 a, glm::vec2 b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+}
+
+class ContactsTest : public ::testing::Test {
+protected:
+    test::TestWorld world;
+};
+
+TEST_F(ContactsTest, BallFiredAtAnEdgeGetsOneCollisionWithTheEdgeNormal) {
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> points;
+        glm::vec2 velocity;
+        glm::vec2 normal;  // as the ball sees it: away from the edge
+    };
+    const Case cases[] = {
+        {"edge above, ball going up", {{-3, 2}, {3, 2}}, {0, 10}, {0, -1}},
+        {"edge on the right, ball going right", {{2, -3}, {2, 3}}, {10, 0}, {-1, 0}},
+        {"points the other way round", {{2, 3}, {2, -3}}, {10, 0}, {-1, 0}},
+        {"closed outline, hit from inside", {{-2, -5}, {2, -5}, {2, 2}, {-2, 2}, {-2, -5}}, {0, 10}, {0, -1}},
+        {"closed outline, into the corner", {{-2, -5}, {2, -5}, {2, 2}, {-2, 2}, {-2, -5}}, {8, 8}, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigidbody2D* ball = nullptr;
+        engine::EdgeCollider2D* edge = nullptr;
+        world.LoadWith(
+            [&](engine::Scene& s) {
+                ball = &Ball(s, "ball", {0, 0}, c.velocity);
+                edge = &Edge(s, "edge", c.points);
+            },
+            "edge" + std::to_string(n++));
+        world.StepSeconds(1.0f);
+
+        auto& hits = Rec(*ball).collisions;
+        ASSERT_EQ(hits.size(), 1u);
+        const engine::Collision2D& hit = hits[0];
+        EXPECT_EQ(hit.collider, edge);
+        EXPECT_EQ(hit.otherCollider, ball->GetComponent<Collider2D>());
+        EXPECT_EQ(hit.rigidbody, nullptr);
+        ASSERT_GE(hit.contactCount, 1);
+        if (glm::length(c.normal) > 0.0f) {
+            ExpectNear(hit.contacts[0].normal, c.normal);
+            ExpectNear(hit.relativeVelocity, -c.velocity);
+            // The contact point lies on the edge line.
+            const glm::vec2 p = hit.contacts[0].point;
+            EXPECT_NEAR(glm::dot(p, -c.normal), 2.0f, 0.02f);
+        }
+        // The edge's side sees the same contact with the normal turned round.
+        auto& edgeHits = Rec(*edge).collisions;
+        ASSERT_EQ(edgeHits.size(), 1u);
+        EXPECT_EQ(edgeHits[0].rigidbody, ball);
+        EXPECT_EQ(edgeHits[0].collider, ball->GetComponent<Collider2D>());
+        ExpectNear(edgeHits[0].contacts[0].normal, -hit.contacts[0].normal);
+    }
+}
+
+TEST_F(ContactsTest, ColliderOnAChildReportsToItsOwnEntityAndToTheBodysEntity) {
+    Rigidbody2D* body = nullptr;
+    engine::Entity* child = nullptr;
+    world.LoadWith([&](engine::Scene& s) {
+        engine::Entity& root = Make(s, "unit", {0, 0});
+        root.AddComponent<ContactRecorder>();
+        body = &root.AddComponent<Rigidbody2D>();
+        body->SetVelocity({0, 10});
+        child = &Make(s, "model", {0, 0}, 0, &root.GetNode());
+        child->AddComponent<ContactRecorder>();
+        child->AddComponent<engine::CircleCollider2D>();
+        Box(s, "wall", {0, 3}, {4, 1});
+    });
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(Rec(*body).collisions.size(), 1u);
+    EXPECT_EQ(child->GetComponent<ContactRecorder>()->collisions.size(), 1u);
+    EXPECT_EQ(child->GetComponent<Collider2D>()->AttachedRigidbody(), body);
+    // The body stopped at the wall: the child's collider is the body's fixture.
+    EXPECT_LT(Pos(*body).y, 2.0f);
+    EXPECT_GT(Pos(*body).y, 1.4f);
+}
+
+TEST_F(ContactsTest, SensorReportsTriggerEntersAndLetsTheBallThrough) {
+    Rigidbody2D* ball = nullptr;
+    engine::BoxCollider2D* zone = nullptr;
+    world.LoadWith([&](engine::Scene& s) {
+        ball = &Ball(s, "ball", {0, 0}, {0, 10});
+        zone = &Box(s, "zone", {0, 3}, {4, 1}, 0, true);
+    });
+    world.StepSeconds(1.0f);
+    ASSERT_EQ(Rec(*ball).triggers.size(), 1u);
+    EXPECT_EQ(Rec(*ball).triggers[0], zone);
+    ASSERT_EQ(Rec(*zone).triggers.size(), 1u);
+    EXPECT_EQ(Rec(*zone).triggers[0], ball->GetComponent<Collider2D>());
+    EXPECT_TRUE(Rec(*ball).collisions.empty());
+    EXPECT_TRUE(Rec(*zone).collisions.empty());
+    EXPECT_NEAR(ball->Velocity().y, 10.0f, 1e-4f);
+    EXPECT_GT(Pos(*ball).y, 9.0f);
+}
+
+// Box2D never pairs two non-dynamic bodies; the zone must still see units that the grid carries in.
+TEST_F(ContactsTest, TriggerBetweenKinematicCollidersReportsOneEnterPerOverlap) {
+    struct Case {
+        const char* what;
+        bool zoneHasKinematicBody;
+        bool unitIsTrigger;
+    };
+    const Case cases[] = {
+        {"both without bodies", false, false},
+        {"zone with a kinematic body", true, false},
+        {"two triggers", false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Entity* grid = nullptr;
+        engine::BoxCollider2D* zone = nullptr;
+        engine::CircleCollider2D* unit = nullptr;
+        world.LoadWith(
+            [&](engine::Scene& s) {
+                zone = &Box(s, "zone", {0, -5}, {10, 1}, 10, true);
+                if (c.zoneHasKinematicBody)
+                    zone->GetEntity().AddComponent<Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
+                grid = &Make(s, "grid", {0, 0});
+                engine::Entity& u = Make(s, "enemy", {1, 0}, 7, &grid->GetNode());
+                u.AddComponent<ContactRecorder>();
+                unit = &u.AddComponent<engine::CircleCollider2D>();
+                unit->isTrigger = c.unitIsTrigger;
+            },
+            "kin" + std::to_string(n++));
+        world.Step(3);
+        EXPECT_TRUE(Rec(*zone).triggers.empty());
+
+        grid->GetNode().SetPosition({0, -4.5f, 0});  // the unit now sits inside the zone
+        world.Step(5);
+        ASSERT_EQ(Rec(*zone).triggers.size(), 1u);
+        EXPECT_EQ(Rec(*zone).triggers[0], unit);
+        ASSERT_EQ(Rec(*unit).triggers.size(), 1u);
+        EXPECT_EQ(Rec(*unit).triggers[0], zone);
+
+        grid->GetNode().SetPosition({0, 0, 0});
+        world.Step(2);
+        grid->GetNode().SetPosition({0, -4.5f, 0});
+        world.Step(2);
+        EXPECT_EQ(Rec(*zone).triggers.size(), 2u);  // out and back in: a second enter
+    }
+}
+
+TEST_F(ContactsTest, LayerMatrixDecidesWhichCollidersMeet) {
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "ignored pair" : "colliding pair");
+        engine::Physics2D::SetLayerCollision(9, 6, !ignored);
+        EXPECT_EQ(engine::Physics2D::GetIgnoreLayerCollision(6, 9), ignored);
+        Rigidbody2D* ball = nullptr;
+        world.LoadWith([&](engine::Scene& s) {
+            ball = &Ball(s, "ball", {0, 0}, {0, 10}, 9);
+            Box(s, "wall", {0, 3}, {4, 1}, 6);
+            Box(s, "zone", {0, 1.5f}, {4, 0.5f}, 6, true);
+        }, ignored ? "ignored" : "colliding");
+        world.StepSeconds(1.0f);
+        EXPECT_EQ(Rec(*ball).collisions.size(), ignored ? 0u : 1u);
+        EXPECT_EQ(Rec(*ball).triggers.size(), ignored ? 0u : 1u);
+        EXPECT_EQ(Pos(*ball).y > 5.0f, ignored);
+    }
+    engine::Physics2D::ResetSettings();
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(6, 9));
+}
+
+// Turns the other party inactive on contact, like a unit killed by the first hit.
+class Killer : public engine::Component {
+public:
+    void OnCollisionEnter2D(const engine::Collision2D& c) override { c.collider->GetEntity().SetActive(false); }
+    void OnTriggerEnter2D(engine::Collider2D& other) override { other.GetEntity().SetActive(false); }
+};
+
+TEST_F(ContactsTest, ContactsArriveInCreationOrderAndStopWhenAColliderLeaves) {
+    Rigidbody2D* ball = nullptr;
+    engine::BoxCollider2D *first = nullptr, *second = nullptr;
+    world.LoadWith([&](engine::Scene& s) {
+        ball = &Ball(s, "ball", {0, 0});
+        ball->GetEntity().AddComponent<Killer>();
+        // Both overlap the ball from the start; the one made first is reported first.
+        first = &Box(s, "first", {0.3f, 0}, {1, 1}, 0, true);
+        second = &Box(s, "second", {-0.3f, 0}, {1, 1}, 0, true);
+    });
+    world.Step(1, 0.02f);
+    // Each contact reaches the ball first (it was made first); its killer takes the other party
+    // out, so that party never hears of the contact.
+    ASSERT_EQ(Rec(*ball).triggers.size(), 2u);
+    EXPECT_EQ(Rec(*ball).triggers[0], first);
+    EXPECT_EQ(Rec(*ball).triggers[1], second);
+    EXPECT_TRUE(Rec(*first).triggers.empty());
+    EXPECT_TRUE(Rec(*second).triggers.empty());
+    EXPECT_FALSE(first->GetEntity().ActiveSelf());
+}
+
+// A blade on a child of the unit's body turns every frame while it overlaps an enemy.
+TEST_F(ContactsTest, ChildColliderMovingWithinItsBodyKeepsItsContact) {
+    for (auto type : {engine::RigidbodyType2D::Dynamic, engine::RigidbodyType2D::Kinematic}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::Entity* blade = nullptr;
+        engine::BoxCollider2D* enemy = nullptr;
+        world.LoadWith([&](engine::Scene& s) {
+            engine::Entity& unit = Make(s, "unit", {0, 0});
+            auto& rb = unit.AddComponent<Rigidbody2D>();
+            rb.bodyType = type;
+            rb.constraints = engine::RigidbodyConstraints2D::FreezeAll;
+            blade = &Make(s, "blade", {0, 0}, 0, &unit.GetNode());
+            blade->AddComponent<ContactRecorder>();
+            auto& box = blade->AddComponent<engine::BoxCollider2D>();
+            box.size = {0.2f, 3.0f};
+            box.isTrigger = true;
+            enemy = &Box(s, "enemy", {0, 0}, {0.5f, 0.5f});
+        }, type == engine::RigidbodyType2D::Dynamic ? "dyn" : "kin");
+        for (int i = 0; i < 60; ++i) {
+            blade->GetNode().SetLocalAngle(i * 7.0f);
+            world.Step(1, 0.02f);
+        }
+        EXPECT_EQ(Rec(*enemy).triggers.size(), 1u);
+        EXPECT_EQ(blade->GetComponent<ContactRecorder>()->triggers.size(), 1u);
+        // Its outline did follow: the blade lying flat now reaches x = 1.5.
+        blade->GetNode().SetLocalAngle(90.0f);
+        world.Step(1, 0.02f);
+        EXPECT_NEAR(engine::Physics2D::Raycast({3, 0}, {-1, 0}).point.x, 1.5f, 1e-3f);
+    }
+}
+
+// Loads another scene from inside a contact callback.
+class SceneSwitcher : public engine::Component {
+public:
+    void OnCollisionEnter2D(const engine::Collision2D&) override { engine::SceneManager::LoadSceneNow(1); }
+};
+
+TEST_F(ContactsTest, CallbackThatUnloadsTheSceneEndsDeliverySafely) {
+    world.AddScene("A", [](engine::Scene& s) {
+        for (int i = 0; i < 3; ++i) {
+            auto& ball = Ball(s, "ball" + std::to_string(i), {i * 3.0f, 0}, {0, 10});
+            ball.GetEntity().AddComponent<SceneSwitcher>();
+            ball.GetEntity().AddComponent<ContactRecorder>();
+        }
+        Box(s, "wall", {3, 3}, {12, 1});
+    });
+    world.AddScene("B", [](engine::Scene& s) { Make(s, "empty", {0, 0}); });
+    world.Load("A");
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(world.Scene().Name(), "B");
+    world.Step(3);
+    EXPECT_TRUE(engine::PhysicsModule::Current()->Worlds().empty());
+}
+
+TEST_F(ContactsTest, UnloadingASceneLeavesNoWorldBehind) {
+    world.AddScene("A", [](engine::Scene& s) {
+        Ball(s, "ball", {0, 0}, {0, 10});
+        Box(s, "wall", {0, 3}, {4, 1});
+    });
+    world.AddScene("B", [](engine::Scene& s) { Make(s, "empty", {0, 0}); });
+    world.Load("A");
+    world.Step(20);
+    ASSERT_NE(engine::PhysicsModule::Current(), nullptr);
+    EXPECT_EQ(engine::PhysicsModule::Current()->Worlds().size(), 1u);
+    world.Load("B");
+    world.Step(2);
+    EXPECT_TRUE(engine::PhysicsModule::Current()->Worlds().empty());
+    EXPECT_FALSE(engine::Physics2D::Raycast({0, 0}, {0, 1}));
+    world.Load("A");  // and back: a fresh world
+    world.Step(20);
+    EXPECT_TRUE(engine::Physics2D::Raycast({0, -5}, {0, 1}));
+}
+
+}  // namespace

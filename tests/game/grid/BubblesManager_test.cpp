@@ -1,0 +1,169 @@
+#include "game/grid/BubblesManager.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/units/BubbleController.h"
+#include "support/GridFixture.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GridWorld;
+
+TEST(UnitRegistry, TheClosestTargetIsOfTheOtherSideAndTheFirstListedOnATie) {
+    GridWorld g;
+    // Row 0 (even): enemies at x 0.5 and 2.5, a player unit between them at 1.5.
+    g.Load({"D*  d  D*"});
+    const glm::vec3 between = g.Holder(1, 0)->GetNode().Position();
+    EXPECT_EQ(BubblesManager::e_GetTarget.Invoke(between, true), g.Unit(0, 0));
+    EXPECT_EQ(BubblesManager::e_GetTarget.Invoke(between, false), g.Unit(1, 0));
+    EXPECT_EQ(BubblesManager::e_GetAttackTarget.Invoke(between, true), g.Unit(0, 0));
+    // Listed the other way round, the other one wins the tie.
+    std::reverse(g.units->enemyUnits.begin(), g.units->enemyUnits.end());
+    EXPECT_EQ(BubblesManager::e_GetTarget.Invoke(between, true), g.Unit(2, 0));
+}
+
+TEST(UnitRegistry, AMoneyEnemyIsATargetForWeaponsButNotForTheDangerZone) {
+    GridWorld g;
+    g.Load({"M*  d"});
+    EXPECT_EQ(BubblesManager::e_GetTarget.Invoke(glm::vec3(0.0f), true), g.Unit(0, 0));
+    EXPECT_EQ(BubblesManager::e_GetAttackTarget.Invoke(glm::vec3(0.0f), true), nullptr);
+    EXPECT_EQ(BubblesManager::e_GetAttackTarget.Invoke(glm::vec3(0.0f), false), g.Unit(1, 0))
+        << "enemies asking find every player unit";
+}
+
+TEST(UnitRegistry, DeadOrInactiveUnitsAreNeverAnsweredWhileStillListed) {
+    GridWorld g;
+    g.Load({"D*  D*  D*"});
+    const glm::vec3 at = g.Holder(0, 0)->GetNode().Position();
+    g.Unit(0, 0)->currentHitPoints = 0.0f;
+    g.Unit(1, 0)->GetEntity().SetActive(false);
+    EXPECT_EQ(g.units->enemyUnits.size(), 3u);
+    EXPECT_EQ(g.units->GetClosestUnitTarget(at, true), g.Unit(2, 0));
+    g.Unit(2, 0)->currentHitPoints = -1.0f;
+    EXPECT_EQ(g.units->GetClosestUnitTarget(at, true), nullptr);
+}
+
+TEST(UnitRegistry, UnitsAreListedBySideAndRemovedOnce) {
+    GridWorld g;
+    g.Load({"D*  d  ."});
+    BubbleController* enemy = g.Unit(0, 0);
+    BubbleController* player = g.Unit(1, 0);
+    EXPECT_EQ(g.units->enemyUnits, std::vector<BubbleController*>{enemy});
+    EXPECT_EQ(g.units->playerUnits, std::vector<BubbleController*>{player});
+    BubblesManager::e_AddUnit.Invoke(player);  // no duplicate test
+    EXPECT_EQ(g.units->playerUnits.size(), 2u);
+    BubblesManager::e_RemoveUnit.Invoke(player);
+    EXPECT_EQ(g.units->playerUnits, std::vector<BubbleController*>{player});
+    BubblesManager::e_RemoveUnit.Invoke(player);
+    BubblesManager::e_RemoveUnit.Invoke(player);  // not listed any more: harmless
+    EXPECT_TRUE(g.units->playerUnits.empty());
+    EXPECT_EQ(g.units->enemyUnits, std::vector<BubbleController*>{enemy});
+}
+
+// Records the order of deaths (the registry hears of each one).
+struct DeathOrder {
+    std::vector<BubbleController*> units;
+    void Removed(BubbleController* unit) { units.push_back(unit); }
+    DeathOrder() { BubblesManager::e_RemoveUnit.Add<&DeathOrder::Removed>(this); }
+    ~DeathOrder() { BubblesManager::e_RemoveUnit.Remove<&DeathOrder::Removed>(this); }
+};
+
+TEST(UnitRegistry, AWinKillsEveryEnemyLowestFirstThenThePlayerUnitsAndPaysNothing) {
+    GridWorld g;
+    // A column of five enemies (rows 4 to 0) and two player units; row 0 holds two enemies at the
+    // same height.
+    g.Load({"D*  d", "D   .", "D   .", "D   d", "D   D"});
+    g.world.StepSeconds(0.5f);
+    std::vector<BubbleController*> enemies = g.units->enemyUnits;
+    std::vector<BubbleController*> players = g.units->playerUnits;
+    ASSERT_EQ(enemies.size(), 6u);
+    // List them highest first, so that only the sort puts them in order.
+    std::reverse(g.units->enemyUnits.begin(), g.units->enemyUnits.end());
+    DeathOrder order;
+    BubblesManager::e_EndAllBubbles.Invoke(true, nullptr);
+
+    ASSERT_EQ(order.units.size(), 8u);
+    // Row 0's two enemies keep their (reversed) list order; then rows 1 to 4.
+    std::vector<BubbleController*> enemiesLowestFirst = {enemies[1], enemies[0], enemies[2], enemies[3], enemies[4],
+                                                        enemies[5]};
+    EXPECT_EQ(std::vector<BubbleController*>(order.units.begin(), order.units.begin() + 6), enemiesLowestFirst);
+    EXPECT_EQ(std::vector<BubbleController*>(order.units.begin() + 6, order.units.end()), players);
+    EXPECT_TRUE(g.units->enemyUnits.empty());
+    EXPECT_TRUE(g.units->playerUnits.empty());
+
+    g.world.StepSeconds(1.0f);
+    for (BubbleController* u : enemies) EXPECT_FALSE(u->GetEntity().ActiveSelf());
+    EXPECT_TRUE(g.rewards.currency.empty());
+    EXPECT_EQ(g.rewards.kills, 0);
+}
+
+TEST(UnitRegistry, AWinSparesTheExceptionUnitForGood) {
+    GridWorld g;
+    g.Load({"D*  D*"});
+    BubbleController* spared = g.Unit(1, 0);
+    g.units->EndAllBubbles(true, spared);
+    EXPECT_FALSE(spared->canDie);
+    spared->TakeDamage(100.0f);
+    g.world.StepSeconds(1.0f);
+    EXPECT_TRUE(spared->GetEntity().ActiveSelf());
+    EXPECT_EQ(g.Holder(1, 0)->GetBubble(), spared);
+    EXPECT_FALSE(g.Unit(0, 0) && g.Unit(0, 0)->GetEntity().ActiveSelf());
+}
+
+TEST(UnitRegistry, ALossGreysEveryUnitButTheOneThatReachedTheZone) {
+    GridWorld g;
+    g.AddTemplate("units/Grey", {{"components",
+                                  {{{"type", "BubbleController"}, {"maxHitPoints", 10}, {"greyScaleObject", "grey"}}}},
+                                 {"children", {{{"id", "grey"}, {"active", false}}}}});
+    g.Load({"D*  D*  D*", " d   d   ."}, "units/Grey");
+    ASSERT_TRUE(g.errors.empty()) << g.errors.front();
+    BubbleController* culprit = g.Unit(1, 1);
+    BubblesManager::e_EndAllBubbles.Invoke(false, culprit);
+    auto grey = [](BubbleController* u) { return u->greyScaleObject->ActiveSelf(); };
+    EXPECT_TRUE(grey(g.Unit(0, 1)));
+    EXPECT_FALSE(grey(culprit));
+    EXPECT_TRUE(grey(g.Unit(2, 1)));
+    EXPECT_TRUE(grey(g.Unit(0, 0)));
+    EXPECT_TRUE(grey(g.Unit(1, 0)));
+    EXPECT_EQ(g.units->enemyUnits.size(), 3u) << "nobody dies";
+    EXPECT_EQ(g.units->playerUnits.size(), 2u);
+    EXPECT_TRUE(g.Unit(1, 0)->GetEntity().ActiveSelf());
+}
+
+TEST(UnitRegistry, SpawnTakesAUnitOfTheKindFromThePoolWithTheTemplatesSide) {
+    GridWorld g;
+    g.AddTemplate("units/DaggerPlayer",
+                  {{"components", {{{"type", "BubbleController"}, {"bubbleType", "Dagger"}, {"isPlayer", true}}}}});
+    json pools = {{"id", "pools"},
+                  {"components",
+                   {{{"type", "UnitsPooler"},
+                     {"unitsPooler",
+                      {{"Pools",
+                        {{{"Tag", "Dagger"}, {"PoolType", "Dagger"}, {"objectToPool", "@units/DaggerPlayer"},
+                          {"amountToPool", 2}}}}}}}}}};
+    g.LoadSection({{"rows", {"D*"}}, {"units", test::UnitLooks(test::PlainUnit())}}, json::array({pools}));
+    ASSERT_TRUE(g.errors.empty()) << g.errors.front();
+    g.world.Step();  // the pool builds its copies on its first frame
+
+    BubbleController* unit = BubblesManager::e_SpawnUnit.Invoke(glm::vec3(1.0f, -6.0f, 0.0f), BubbleType::Dagger, false);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->GetEntity().ActiveInHierarchy());
+    EXPECT_TRUE(unit->isPlayer) << "the side is the template's";
+    EXPECT_EQ(unit->bubbleType, BubbleType::Dagger);
+    EXPECT_NEAR(glm::distance(unit->GetNode().Position(), glm::vec3(1.0f, -6.0f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_TRUE(g.units->playerUnits.empty()) << "not registered until shot";
+
+    // Replaced on the launcher before being shot: its death finds it in no list.
+    unit->Death(true, true);
+    EXPECT_TRUE(g.units->playerUnits.empty());
+    EXPECT_EQ(g.units->enemyUnits.size(), 1u);
+
+    engine::LogCapture log;
+    EXPECT_EQ(BubblesManager::e_SpawnUnit.Invoke(glm::vec3(0.0f), BubbleType::Sword, true), nullptr);
+}
+
+}  // namespace

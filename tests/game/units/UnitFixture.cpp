@@ -1,0 +1,4 @@
+#include "UnitFixture.h"
+
+using test::AimStub;
+ENGINE_REGISTER_COMPONENT(AimStub)
