@@ -46,6 +46,7 @@ ShotWorld::Circle ContactCircle(const BubbleController& unit) {
     c.centre = glm::vec2(p.x, p.y);
     c.radius = 0.0f;
     const engine::Collider2D* collider = unit.bubbleCollider;
+    if (!collider) collider = unit.GetEntity().GetComponent<engine::Collider2D>();
     if (!collider || !collider->IsActiveAndEnabled() || collider->isTrigger) return c;
     if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(collider)) {
         const glm::vec3 s = circle->GetNode().LossyScale();
