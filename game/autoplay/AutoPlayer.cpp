@@ -54,6 +54,9 @@ void AutoPlayer::Look(float now) {
         seenScene = scene;
         unitSeenAt = -1.0f;
         waitForUnitUntil = -1.0f;
+        // A new screen: look at it for a moment before touching anything.
+        nextLook = now + pace.think;
+        return;
     }
     if (TapButtonOf(BattleReader::Role::Tutorial)) return;
     if (reader.IsBattle()) {
