@@ -201,14 +201,41 @@ void Renderer::SetBlend(SDL_Texture* texture, Blend blend) {
         SDL_SetRenderDrawBlendMode(sdl, ToSdl(blend));
 }
 
+namespace {
+// SDL's software renderer (offscreen screenshots) maps a large texture wrongly across a triangle
+// several hundred pixels big, tearing big panels apart. Quads are drawn as a grid of pieces at most
+// this many canvas pixels across (up to 8 x 8 pieces, on the stack: nothing is allocated).
+constexpr float kMaxPiece = 256.0f;
+constexpr int kMaxPieces = 8;
+}  // namespace
+
 void Renderer::DrawQuad(SDL_Texture* texture, const CanvasQuad& quad, const glm::vec4& color, Blend blend,
                         const UvRect& uv) {
     if (color.a <= 0.0f) return;
-    const SDL_Vertex v[4] = {Vertex(quad.corner[0], color, uv.u0, uv.v0), Vertex(quad.corner[1], color, uv.u1, uv.v0),
-                             Vertex(quad.corner[2], color, uv.u1, uv.v1), Vertex(quad.corner[3], color, uv.u0, uv.v1)};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SetBlend(texture, blend);
-    SDL_RenderGeometry(sdl, texture, v, 4, kIndices, 6);
+    const float w = std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
+    const float h = std::max(glm::length(quad.corner[3] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[1]));
+    const int nx = std::clamp(static_cast<int>(std::ceil(w / kMaxPiece)), 1, kMaxPieces);
+    const int ny = std::clamp(static_cast<int>(std::ceil(h / kMaxPiece)), 1, kMaxPieces);
+    SDL_Vertex v[(kMaxPieces + 1) * (kMaxPieces + 1)];
+    int idx[kMaxPieces * kMaxPieces * 6];
+    for (int j = 0; j <= ny; ++j) {
+        const float t = static_cast<float>(j) / static_cast<float>(ny);
+        const glm::vec2 left = glm::mix(quad.corner[0], quad.corner[3], t);
+        const glm::vec2 right = glm::mix(quad.corner[1], quad.corner[2], t);
+        for (int i = 0; i <= nx; ++i) {
+            const float s = static_cast<float>(i) / static_cast<float>(nx);
+            v[j * (nx + 1) + i] = Vertex(glm::mix(left, right, s), color, uv.u0 + (uv.u1 - uv.u0) * s,
+                                         uv.v0 + (uv.v1 - uv.v0) * t);
+        }
+    }
+    int n = 0;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 2, d = a + nx + 1;
+            for (int corner : {a, b, c, a, c, d}) idx[n++] = corner;
+        }
+    SDL_RenderGeometry(sdl, texture, v, (nx + 1) * (ny + 1), idx, n);
     if (blend != Blend::Alpha) SetBlend(texture, Blend::Alpha);
 }
 

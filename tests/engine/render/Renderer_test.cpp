@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIImage.h"
 #include "tests/engine/render/OffscreenWorld.h"
 
 namespace {
@@ -87,6 +88,32 @@ TEST(Renderer, DrawsTheUiOverTheWorldWithGroupAlphaAndFill) {
     w.Get("group").GetComponent<engine::CanvasGroup>()->alpha = 0.5f;
     w.world.Step();
     EXPECT_TRUE(test::Near(w.Pixel(200, 1500), {0, 0.5f, 0, 1}, 0.03f));
+}
+
+// The software renderer mis-maps a big texture across a big triangle: large pictures (panels,
+// backgrounds) must still cover their whole rectangle, and a translucent one must show no seams
+// where it is cut into pieces.
+TEST(Renderer, LargePicturesAreWholeAndSeamless) {
+    test::OffscreenWorld w;
+    json canvas = {{"id", "canvas"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children", {{{"id", "panel"}, {"position", {540, 960}},
+                                  {"components", {{{"type", "UIImage"}, {"sprite", "ui/panel"}}}}}}}};
+    w.Load({{"entities", {Camera(), canvas}}});
+    w.world.Step();
+    // ui/panel is 900 x 1100 with a plain cream middle (inside its rim and above its bottom lip).
+    const glm::vec4 cream = w.Pixel(540, 960);
+    EXPECT_GT(cream.r, 0.9f);
+    for (int y = 520; y <= 1440; y += 40)
+        for (int x = 160; x <= 920; x += 40) ASSERT_TRUE(test::Near(w.Pixel(x, y), cream, 0.03f)) << x << ", " << y;
+
+    w.Get("panel").GetComponent<engine::UIImage>()->sprite.clear();
+    w.Get("panel").GetComponent<engine::UIImage>()->color = {1.0f, 1.0f, 1.0f, 0.5f};
+    w.Get("panel").GetComponent<engine::UIImage>()->size = {1080.0f, 1920.0f};
+    w.world.Step();
+    const glm::vec4 veiled{0.5f, 0.5f, 0.5f, 1.0f};
+    for (int y = 0; y < 1920; y += 3) ASSERT_TRUE(test::Near(w.Pixel(100, y), veiled, 0.03f)) << y;
+    for (int x = 0; x < 1080; x += 3) ASSERT_TRUE(test::Near(w.Pixel(x, 700), veiled, 0.03f)) << x;
 }
 
 TEST(Renderer, AMissingSpriteWarnsOnceAndDrawsNothing) {
