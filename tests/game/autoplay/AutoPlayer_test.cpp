@@ -118,10 +118,14 @@ TEST_F(AutoplayBattle, BuysAtTheSlotThenShootsIntoThePlannedCell) {
         ASSERT_EQ(shooter->InvertedDirection, inverted);
         world.Step();
         const int money = hud->money;
+        int price = 0;
+        for (UnitUIGamePlaySlotController* slot : hud->unitUISlots)
+            if (slot && slot->bubbleType == BubbleType::Dagger) price = slot->price;
+        ASSERT_GT(price, 0);
         const AutoPlayer::Stats before = player.GetStats();
         ASSERT_TRUE(RunUntil([&] { return shooter->canShoot; }, 5.0f)) << "the bought unit lands on the launcher";
         EXPECT_EQ(player.GetStats().purchases, before.purchases + 1);
-        EXPECT_EQ(hud->money, money - 10) << "the dagger slot's price was paid";
+        EXPECT_EQ(hud->money, money - price) << "the dagger slot's price was paid";
         BubbleController* unit = shooter->bubble;
 
         ASSERT_TRUE(RunUntil([&] { return !shooter->canShoot; }, 5.0f)) << "the drag shot it";
