@@ -94,8 +94,10 @@ void AutoPlayer::PlayBattle(float now) {
         return;
     }
     unitSeenAt = -1.0f;
-    if (now < waitForUnitUntil) return;  // the bought unit's icon is still on its way
-    Buy(now);
+    // The bought unit's icon is still on its way (it flies in game time: a tutorial step that stops
+    // time holds it, and buying again would only replace it).
+    if (waitForUnitUntil >= 0.0f && (engine::Time::time < waitForUnitUntil || engine::Time::timeScale == 0.0f)) return;
+    Buy();
 }
 
 bool AutoPlayer::Armed(BubbleType kind) {
@@ -112,7 +114,7 @@ bool AutoPlayer::CanMerge(int kind) {
     return false;
 }
 
-void AutoPlayer::Buy(float now) {
+void AutoPlayer::Buy() {
     if (!reader.hud) return;
     UnitUIGamePlaySlotController* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
@@ -140,7 +142,7 @@ void AutoPlayer::Buy(float now) {
     StartTap(BattleReader::ScreenCentre(*best->button));
     ++stats.purchases;
     const float flight = reader.hud->unitUIMovingClone ? reader.hud->unitUIMovingClone->VFXDuration : 0.5f;
-    waitForUnitUntil = now + pace.tap + flight + 1.5f;
+    waitForUnitUntil = engine::Time::time + pace.tap + flight + 1.5f;
 }
 
 void AutoPlayer::Shoot() {

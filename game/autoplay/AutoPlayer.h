@@ -63,7 +63,7 @@ private:
     void Look(float now);
     bool TapButtonOf(BattleReader::Role role);
     void PlayBattle(float now);
-    void Buy(float now);
+    void Buy();
     void Shoot();
     void Advance(float now);
     void StartTap(glm::vec2 at);
@@ -86,5 +86,5 @@ private:
     float resumeAt = 0.0f;
     float nextLook = 0.0f;
     float unitSeenAt = -1.0f;
-    float waitForUnitUntil = -1.0f;
+    float waitForUnitUntil = -1.0f;  // game time
 };
