@@ -20,6 +20,8 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/BalanceRunner.h"
 #include "game/frame/Startup.h"
 
 namespace {
@@ -44,6 +46,22 @@ bool WriteScreenshot(const std::string& file) {
     }
     std::fprintf(stderr, "bubble-siege: --screenshot: %s\n", error.c_str());
     return false;
+}
+
+// --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
+int PlayLevels(const engine::CommandLine& cl) {
+    BalanceRunner::Options options;
+    std::sscanf(cl.levels->c_str(), "%d-%d", &options.firstLevel, &options.lastLevel);
+    options.runs = cl.runs.value_or(1);
+    options.seed = cl.seed.value_or(1);
+    engine::Log::SetQuiet(true);
+    std::printf("Autoplay: Level %d-%d, %d run%s each, seed %u\n\n", options.firstLevel, options.lastLevel, options.runs,
+                options.runs == 1 ? "" : "s", options.seed);
+    const std::vector<BalanceRunner::Level> levels = BalanceRunner::Run(options, stderr);
+    std::printf("%s", BalanceRunner::Table(levels).c_str());
+    bool anyPlayed = false;
+    for (const auto& l : levels) anyPlayed = anyPlayed || l.wins + l.losses + l.timeouts > 0;
+    return anyPlayed ? 0 : 1;
 }
 
 // Real time: one frame per vsync (or about 60 per second without it), dt clamped.
@@ -84,6 +102,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.validate) return Validate();
+    if ((cl.levels || cl.runs) && !cl.autoplay) {
+        std::fprintf(stderr, "bubble-siege: --levels and --runs go with --autoplay\n");
+        return 2;
+    }
+    if (cl.autoplay && cl.input) {
+        std::fprintf(stderr, "bubble-siege: --autoplay and --input cannot be used together\n");
+        return 2;
+    }
+    if (cl.autoplay && cl.runs && !cl.levels) {
+        std::fprintf(stderr, "bubble-siege: --runs needs --levels A-B\n");
+        return 2;
+    }
     if (cl.seed) engine::Random::Seed(*cl.seed);
     if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
         std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
@@ -98,8 +128,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (cl.autoplay && cl.levels) return PlayLevels(cl);
+
     engine::Engine eng;
-    engine::Platform platform(eng, cl.input ? &script : nullptr);
+    // The built-in player takes its time in a window, so that it can be watched.
+    std::unique_ptr<AutoPlayer> autoplayer;
+    if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
+    engine::EngineModule* first = nullptr;
+    if (cl.input) first = &script;
+    if (autoplayer) first = autoplayer.get();
+    engine::Platform platform(eng, first);
     game::InstallStartup();
 
     std::vector<std::string> errors;

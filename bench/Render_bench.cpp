@@ -1,11 +1,8 @@
 // A steady rendered frame allocates nothing: sprites (one highlighted), unchanged world labels and
 // UI texts, a running particle effect, a trail, images and buttons, all drawn offscreen. Every heap
-// allocation of the process is counted through a replaced global operator new; the
-// "allocs_per_frame" counter must be 0.
+// allocation of the process is counted (bench/support); the "allocs_per_frame"
+// counter must be 0.
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -15,18 +12,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIModule.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -85,10 +71,9 @@ void BM_SteadyRenderedFrame(benchmark::State& state) {
     });
     engine::SceneManager::LoadSceneNow(0);
     eng.RunFrames(120, 1.0f / 60.0f);  // warm-up: textures, text, pools and scratch buffers
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) eng.Frame(1.0f / 60.0f);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    bench::ReportAllocations(state, before, "allocs_per_frame");
     engine::SceneManager::Reset();
 }
 BENCHMARK(BM_SteadyRenderedFrame)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,8 @@
 // The grid's searches and a steady battle frame of a full grid allocate nothing. Every heap
-// allocation of the process is counted through a replaced global operator new; the
-// "allocs_per_iteration" counters must be 0.
+// allocation of the process is counted (bench/support); the "allocs_per_iteration"
+// counters must be 0.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,18 +17,7 @@
 #include "game/grid/BubblesGridManager.h"
 #include "game/grid/BubblesManager.h"
 #include "game/units/BubbleController.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -71,13 +58,12 @@ public:
 };
 
 void Report(benchmark::State& state, long long before) {
-    state.counters["allocs_per_iteration"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    bench::ReportAllocations(state, before, "allocs_per_iteration");
 }
 
 void BM_SteadyBattleFrame(benchmark::State& state) {
     BenchGrid world;
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) world.engine.Frame(1.0f / 60.0f);
     Report(state, before);
 }
@@ -85,7 +71,7 @@ BENCHMARK(BM_SteadyBattleFrame);
 
 void BM_ClosestEmptyHolder(benchmark::State& state) {
     BenchGrid world;
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(BubblesGridManager::e_GetHolder.Invoke(glm::vec3(0.3f, 1.0f, 0.0f)));
     Report(state, before);
 }
@@ -94,7 +80,7 @@ BENCHMARK(BM_ClosestEmptyHolder);
 void BM_LinkToBaseFromTheLowestEnemyRow(benchmark::State& state) {
     BenchGrid world;
     BubbleHolder* holder = world.grid->GetBubbleHolderBygridPos({4, 4});
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         holder->CheckConnection();
         world.visitedHolders.clear();
@@ -107,7 +93,7 @@ BENCHMARK(BM_LinkToBaseFromTheLowestEnemyRow);
 void BM_LikeUnits(benchmark::State& state) {
     BenchGrid world;
     BubbleHolder* holder = world.grid->GetBubbleHolderBygridPos({4, 2});
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         world.similarHolders.clear();
         world.similarUnits.clear();
@@ -121,7 +107,7 @@ BENCHMARK(BM_LikeUnits);
 void BM_ClosestTargetAndAdvance(benchmark::State& state) {
     BenchGrid world;
     BubbleHolder* holder = world.grid->GetBubbleHolderBygridPos({4, 1});
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(BubblesManager::e_GetTarget.Invoke(glm::vec3(0.0f, -3.0f, 0.0f), true));
         benchmark::DoNotOptimize(BubblesManager::e_GetAttackTarget.Invoke(glm::vec3(0.0f, -3.0f, 0.0f), true));

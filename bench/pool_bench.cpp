@@ -1,9 +1,6 @@
 // A steady spawn and give-back cycle of the pools allocates nothing. Every heap allocation of the
-// process is counted through a replaced global operator new; the "allocs_per_cycle" counter must be 0.
+// process is counted (bench/support); the "allocs_per_cycle" counter must be 0.
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -11,19 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/frame/GameTypes.h"
 #include "game/pools/Pooler.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-// Kept out of line: inlined, GCC would see `free` pair with `new` and warn of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -75,15 +60,14 @@ public:
 };
 
 void Report(benchmark::State& state, long long before) {
-    state.counters["allocs_per_cycle"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    bench::ReportAllocations(state, before, "allocs_per_cycle");
 }
 
 // One unit out at a random place inside a box and given back, as units come and go in a battle.
 void BM_SpawnDespawnCycle(benchmark::State& state) {
     BenchWorld world;
     const glm::vec3 min(-4.0f, -2.0f, 0.0f), max(4.0f, 6.0f, 0.0f);
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         BenchUnit* unit = world.pool.UpdateFromPool(BubbleType::Dagger, 1, {}, min, max).Single();
         world.pool.DespawnObjectFromPool(BubbleType::Dagger, unit);
@@ -97,7 +81,7 @@ BENCHMARK(BM_SpawnDespawnCycle);
 void BM_SpawnFrameDespawnCycle(benchmark::State& state) {
     BenchWorld world;
     const glm::quat turn = engine::Node::AngleZ(45.0f);
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         auto out = world.pool.UpdateFromPool(BubbleType::Dagger, 4, {1.0f, 2.0f, 0.0f}, turn);
         world.engine.Frame(1.0f / 60.0f);
@@ -113,7 +97,7 @@ void BM_RecycleOldestCycle(benchmark::State& state) {
     BenchWorld world;
     world.pool.Pools[0].Expandable = false;
     world.pool.UpdateFromPool(BubbleType::Dagger, 16);
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(world.pool.UpdateFromPool(BubbleType::Dagger, 1).Single());
     Report(state, before);
 }

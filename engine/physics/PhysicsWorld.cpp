@@ -558,13 +558,18 @@ void PhysicsWorld::QueueEvent(Collider2D& x, Collider2D& y, bool trigger, const 
         e.pointCount = std::min(contact->GetManifold()->pointCount, Collision2D::kMaxContacts);
         for (int i = 0; i < e.pointCount; ++i) e.points[i] = V(wm.points[i]);
     }
+    e.queued = events.size();
     events.push_back(e);
 }
 
 void PhysicsWorld::Deliver() {
     if (events.empty()) return;
-    std::stable_sort(events.begin(), events.end(), [](const Event& l, const Event& r) {
-        return l.orderA != r.orderA ? l.orderA < r.orderA : l.orderB < r.orderB;
+    // A plain sort with the queue place as the last key: as stable as stable_sort, without the
+    // temporary buffer stable_sort takes from the heap at every step.
+    std::sort(events.begin(), events.end(), [](const Event& l, const Event& r) {
+        if (l.orderA != r.orderA) return l.orderA < r.orderA;
+        if (l.orderB != r.orderB) return l.orderB < r.orderB;
+        return l.queued < r.queued;
     });
     // Callbacks may take colliders out of the world (RemoveCollider clears them in the queue);
     // the queue itself does not grow until the next step.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,7 @@ private:
         glm::vec2 points[Collision2D::kMaxContacts]{};
         int pointCount = 0;
         glm::vec2 velocityA{0.0f}, velocityB{0.0f};
+        std::size_t queued = 0;  // place in the queue: keeps equal pairs in the order they came
     };
     struct Pair {
         std::uint64_t low = 0, high = 0;

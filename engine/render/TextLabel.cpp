@@ -15,7 +15,8 @@ void TextLabel::Draw(Renderer& r) {
     if (!e) return;
     // The texture was drawn at the label's on-screen size, so one texture pixel is 1/ppu world units
     // (scaled by the actual pixel size when it was clamped).
-    const float unit = fontSize / static_cast<float>(e->pixelSize);
+    float unit = fontSize / static_cast<float>(e->pixelSize);
+    if (maxWidth > 0.0f && e->size.x * unit > maxWidth) unit = maxWidth / e->size.x;
     const glm::vec2 size = e->size * unit;
     const float x0 = alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Right ? -size.x : -size.x * 0.5f;
     const float y0 = -size.y * 0.5f;

@@ -18,6 +18,7 @@ public:
     glm::vec4 color{1.0f};
     TextAlignment alignment = TextAlignment::Center;
     float outline = 0.0f;               // world units; 0 draws no outline
+    float maxWidth = 0.0f;              // world units; a wider text is drawn smaller to fit (0: no limit)
     glm::vec4 outlineColor{0.169f, 0.129f, 0.251f, 1.0f};
 
     void SetText(std::string value) { text = std::move(value); }
@@ -33,7 +34,8 @@ public:
             .Field("alignment", &TextLabel::alignment)
             .Field("sortingOrder", &TextLabel::sortingOrder)
             .Field("outline", &TextLabel::outline)
-            .Field("outlineColor", &TextLabel::outlineColor);
+            .Field("outlineColor", &TextLabel::outlineColor)
+            .Field("maxWidth", &TextLabel::maxWidth);
     }
 
 private:

@@ -30,6 +30,9 @@ void CoinUIController::FlyToTarget(int value) {
 }
 
 void CoinUIController::Arrive(int value) {
-    GetScene().Destroy(GetEntity());
+    if (sender)
+        sender->ReturnIcon(*this);
+    else
+        GetScene().Destroy(GetEntity());
     UIManager::e_UpdateCurrency.InvokeIfServed(isMoney, value);
 }

@@ -3,8 +3,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 
+class UIManager;
+
 // A coin or gem icon flying from where the reward was earned to its counter; the currency is
-// credited when it arrives, then the icon is gone.
+// credited when it arrives, then the icon is gone: back to the HUD that sent it, for the next
+// reward, or destroyed when nobody sent it.
 class CoinUIController : public engine::Component {
 public:
     float VFXDuration = 0.5f;
@@ -27,4 +30,8 @@ private:
     void Arrive(int value);
 
     engine::Node* target = nullptr;  // where this flight ends
+
+public:
+    UIManager* sender = nullptr;  // the HUD that keeps landed icons for reuse
+    bool sentAsMoney = true;      // which of its lists this icon goes back to
 };

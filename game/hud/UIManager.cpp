@@ -115,12 +115,41 @@ engine::Routine UIManager::SendToUI(bool isMoney, int amount, int value, glm::ve
     for (int i = 0; i < amount; ++i) {
         const glm::vec3 from = i == 0 ? pos : pos + engine::Random::InsideUnitSphere();
         glm::vec3 spawn = ReturnWorldToCanvasPosition(from);
-        engine::Entity& copy = GetScene().Instantiate(prefab->GetEntity(), canvasSpace);
-        copy.GetNode().SetPosition(spawn);
-        copy.GetNode().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        if (auto* coin = copy.GetComponent<CoinUIController>()) coin->MoveToUITarget(value, target);
+        if (CoinUIController* coin = TakeIcon(*prefab, isMoney)) {
+            engine::Node& node = coin->GetNode();
+            node.SetPosition(spawn);
+            node.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            coin->MoveToUITarget(value, target);
+        }
         co_await engine::WaitSeconds(0.1f);
     }
+}
+
+CoinUIController* UIManager::TakeIcon(CoinUIController& prefab, bool isMoney) {
+    std::vector<CoinUIController*>& idle = isMoney ? idleCoins : idleGems;
+    if (!idle.empty()) {
+        CoinUIController* coin = idle.back();
+        idle.pop_back();
+        coin->GetEntity().SetActive(true);
+        return coin;
+    }
+    engine::Entity& copy = GetScene().Instantiate(prefab.GetEntity(), canvasSpace);
+    copy.SetActive(true);
+    CoinUIController* coin = copy.GetComponent<CoinUIController>();
+    if (!coin) {
+        GetScene().Destroy(copy);  // an icon without its controller would never land
+        return nullptr;
+    }
+    coin->sender = this;
+    coin->sentAsMoney = isMoney;
+    size_t& copies = isMoney ? coinCopies : gemCopies;
+    idle.reserve(++copies);  // room for its return, made now rather than when it lands
+    return coin;
+}
+
+void UIManager::ReturnIcon(CoinUIController& icon) {
+    icon.GetEntity().SetActive(false);
+    (icon.sentAsMoney ? idleCoins : idleGems).push_back(&icon);
 }
 
 void UIManager::ShakeCurrency(bool isMoney) {

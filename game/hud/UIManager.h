@@ -88,4 +88,16 @@ public:
     void ShakeCurrency(bool isMoney);
     // A world position as a position on the HUD canvas (canvas pixels, z = 0).
     static glm::vec3 ReturnWorldToCanvasPosition(glm::vec3 pos);
+
+    // A landed coin or gem icon, kept (inactive) for the next reward of its currency.
+    void ReturnIcon(CoinUIController& icon);
+
+private:
+    // A copy of the coin or gem template: a landed one again, or a new one.
+    CoinUIController* TakeIcon(CoinUIController& prefab, bool isMoney);
+
+    std::vector<CoinUIController*> idleCoins;  // landed icons: rewards come often, copies would churn the heap
+    std::vector<CoinUIController*> idleGems;
+    size_t coinCopies = 0;  // made so far, so the idle lists have room for all of them
+    size_t gemCopies = 0;
 };

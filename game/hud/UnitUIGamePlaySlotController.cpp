@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
@@ -68,6 +69,8 @@ void UnitUIGamePlaySlotController::Update() { DecreasePrice(); }
 
 void UnitUIGamePlaySlotController::Buy() {
     if (UIManager::e_GetMoney.Invoke() < price) return;
+    engine::Log::Info(std::string("Bought ") + engine::EnumNames<BubbleType>::names[static_cast<int>(bubbleType)] +
+                      " for " + std::to_string(price));
     UIManager::e_UpdateCurrency.InvokeIfServed(true, -price);
     UIManager::e_OnBuyUnit.InvokeIfServed(bubbleType, iconImage ? &iconImage->GetNode() : nullptr);
     IncreasePrice();

@@ -107,6 +107,7 @@ void ShooterController::ShootBubble() {
     BubblesManager::e_AddUnit.InvokeIfServed(bubble);
     const glm::vec3 up = aimTransform ? aimTransform->Up() : engine::Node::WorldUp;
     const glm::vec2 direction(game::SafeNormalize(glm::vec3(up.x, up.y, 0.0f)));
+    engine::Log::Info(std::string("Shot ") + engine::EnumNames<BubbleType>::names[static_cast<int>(bubble->bubbleType)]);
     bubble->Shoot(direction);
     bubble->SwitchDropShadow(true);
     bubble = nullptr;

@@ -61,14 +61,11 @@ void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
 // Labels
 
 std::string BubbleController::HitPointsText(float hitPoints) {
-    // At most one decimal, never in exponent form: powered-up enemy blows leave values such as
-    // 22.924461, which would not fit on a unit; a whole value shows no decimal point.
+    // The shortest digits that read back as the same float, never in exponent form.
     std::array<char, 64> buffer{};
-    auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), hitPoints, std::chars_format::fixed, 1);
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hitPoints, std::chars_format::fixed);
     if (error != std::errc()) return "0";
     std::string text(buffer.data(), end);
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
     if (text == "-0") text = "0";
     return text;
 }

@@ -119,7 +119,7 @@ public:
     // Whether this life has already ended (a pop or a fall is under way).
     bool IsDying() const { return dying; }
 
-    // The health label's text: a decimal with at most one fraction digit (30, 37.5, 22.9).
+    // The health label's text: the general decimal form (30, 37.5).
     static std::string HitPointsText(float hitPoints);
     // The money label's text: the amount followed by "$".
     static std::string MoneyText(int value);

@@ -2,8 +2,6 @@
 // The game's own scene and template files in a headless test world, driven by taps on their
 // elements the way a player presses them. The save record starts from the real template, in a
 // fresh data folder for every test.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -22,6 +20,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/SaveSystem.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace test {
@@ -29,17 +28,12 @@ namespace test {
 class ContentTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "content-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataFolder = pattern;
-        ASSERT_TRUE(engine::Storage::SetDataFolder(dataFolder));
+        ASSERT_TRUE(engine::Storage::SetDataFolder(data.path));
         SaveSystem::saveData = SaveSystem::LoadTemplate();
         ASSERT_FALSE(SaveSystem::saveData.playerData.unitsList.empty());
     }
     void TearDown() override {
         if (engine::SceneManager::ActiveScene()) world.Scene().Unload();
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder, ec);
     }
 
     // Adds assets/scenes/NAME.json to the build list under its name.
@@ -92,12 +86,12 @@ protected:
     // The save file as written.
     nlohmann::json SavedFile() {
         std::string text, error;
-        engine::Storage::ReadText(dataFolder / "save.json", text, error);
+        engine::Storage::ReadText(data.path / "save.json", text, error);
         return nlohmann::json::parse(text, nullptr, false);
     }
 
+    TempFolder data;
     TestWorld world;
-    std::filesystem::path dataFolder;
 
 private:
     static engine::Entity* Below(engine::Entity& e, const std::string& name) {

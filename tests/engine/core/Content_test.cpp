@@ -113,3 +113,34 @@ TEST(Content, MalformedJsonFileIsReportedNotThrown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Content, ValidateAllReportsEveryBrokenFileByFileEntityAndField) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "bubble_validate_root";
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Good", "Broken", "Missing"]})";
+    std::ofstream(root / "scenes" / "Good.json") << R"({"entities": [{"id": "a"}]})";
+    std::ofstream(root / "scenes" / "Broken.json")
+        << R"({"entities": [{"id": "wall", "components": [{"type": "Holder", "speed": "fast"}]}]})";
+    std::ofstream(root / "templates" / "Thing.json") << R"({"id": "thing", "components": [{"type": "Holder", "cnt": 1}]})";
+
+    const fs::path saved = engine::Content::Root();
+    engine::Content::SetRoot(root);
+    std::vector<std::string> errors = engine::Content::ValidateAll();
+    engine::Content::SetRoot(saved);
+    fs::remove_all(root);
+
+    auto has = [&](const std::string& needle) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(needle) != std::string::npos; });
+    };
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(has("Broken.json: entity 'wall': field 'Holder.speed': expected a number, found a text"));
+    EXPECT_TRUE(has("Thing.json: entity 'thing': field 'Holder.cnt': unknown field of Holder"));
+    EXPECT_TRUE(has("Missing.json: listed in build.json but missing"));
+}
+
+}  // namespace

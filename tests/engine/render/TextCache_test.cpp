@@ -65,4 +65,33 @@ TEST(TextCache, TextsShowOnTheCanvas) {
     EXPECT_GT(brightest, 0.9f);
 }
 
+TEST(TextCache, ALabelWiderThanItsLimitIsDrawnSmallerToFit) {
+    if (engine::TextCache::FontPath().empty()) GTEST_SKIP() << "no font installed";
+    // Lit columns of the middle row: the width of what reached the canvas.
+    auto litWidth = [](test::OffscreenWorld& w) {
+        int first = -1, last = -1;
+        for (int x = 0; x < 1080; ++x)
+            if (w.Pixel(x, 960).r > 0.5f) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    auto scene = [](double maxWidth) {
+        return json{{"entities",
+                     {{{"id", "camera"}, {"components", {{{"type", "Camera"}, {"backgroundColor", "#000000"}}}}},
+                      {{"id", "label"},
+                       {"components", {{{"type", "TextLabel"}, {"text", "22.92446"}, {"fontSize", 1.0}, {"maxWidth", maxWidth}}}}}}}};
+    };
+    test::OffscreenWorld free;
+    free.Load(scene(0.0));
+    free.world.Step();
+    test::OffscreenWorld fitted;
+    fitted.Load(scene(2.0));
+    fitted.world.Step();
+    EXPECT_GT(litWidth(free), 300);                 // about 4 world units unlimited
+    EXPECT_LE(litWidth(fitted), 200);               // 2 world units = 200 canvas pixels
+    EXPECT_GT(litWidth(fitted), 150);
+}
+
 }  // namespace

@@ -181,7 +181,7 @@ protected:
     std::vector<T*> Flying() {
         std::vector<T*> found;
         for (engine::Node* child : canvas->GetNode().Children())
-            if (!child->GetEntity().IsDestroyed())
+            if (!child->GetEntity().IsDestroyed() && child->GetEntity().ActiveSelf())
                 if (T* t = child->GetEntity().template GetComponent<T>()) found.push_back(t);
         return found;
     }

@@ -1,6 +1,8 @@
 // The battle HUD: first frame, balances and their saving, reward flights, the unit icon flight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "HudScene.h"
@@ -130,6 +132,29 @@ TEST_F(UIManagerTest, SeveralRewardsFlyTheirOwnIconsAndEachCredits) {
     EXPECT_EQ(hud->GetMoney(), 10);
     EXPECT_EQ(hud->gems, 50);
     EXPECT_TRUE(Flying<CoinUIController>().empty());
+}
+
+TEST_F(UIManagerTest, LandedIconsFlyAgainForLaterRewardsOfTheirCurrency) {
+    Build(0);
+    world.Step();
+    UIManager::e_SpawnCurrency.Invoke(true, 4, glm::vec3(0.0f));
+    CoinUIController* coin = Flying<CoinUIController>().at(0);
+    world.StepSeconds(0.35f + kCoinFlight + 0.1f, kFrame);
+    ASSERT_TRUE(Flying<CoinUIController>().empty());
+    const size_t copies = hud->canvasSpace->Children().size();
+
+    UIManager::e_SpawnCurrency.Invoke(false, 2, glm::vec3(0.0f));  // a gem: its own icon
+    UIManager::e_SpawnCurrency.Invoke(true, 6, glm::vec3(1.0f, 2.0f, 0.0f));
+    auto flying = Flying<CoinUIController>();
+    ASSERT_EQ(flying.size(), 2u);
+    EXPECT_NE(std::find(flying.begin(), flying.end(), coin), flying.end()) << "the landed coin flies again";
+    EXPECT_EQ(std::count_if(flying.begin(), flying.end(), [](CoinUIController* c) { return !c->isMoney; }), 1);
+    EXPECT_EQ(hud->canvasSpace->Children().size(), copies + 1) << "only the gem icon is new";
+    EXPECT_NEAR(coin->GetNode().Position().x, 640.0f, 1e-3f) << "from the new reward's place";
+    EXPECT_FLOAT_EQ(coin->GetNode().localScale.x, 0.5f) << "at its start size again";
+    world.StepSeconds(0.35f + kCoinFlight + 0.1f, kFrame);
+    EXPECT_EQ(hud->GetMoney(), 10);
+    EXPECT_EQ(hud->gems, 52);
 }
 
 TEST_F(UIManagerTest, FlightsStandStillWhileTimeIsStopped) {

@@ -2,6 +2,7 @@
 // level, slots of the unlocked kinds only, the pause panel and the end panels, all reached by taps.
 #include "assets/ContentWorld.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UI.h"
 #include "game/frame/GameManager.h"
 #include "game/hud/EndUIController.h"
 #include "game/hud/UIManager.h"
@@ -69,6 +70,13 @@ TEST_F(BattleHudTest, ShowsTheUnlockedKindsInACentredRowAndBuysOnATap) {
     EXPECT_EQ(Text("SlotSword/price"), "30");
     EXPECT_TRUE(Pressable("SlotDagger"));
     EXPECT_FALSE(Pressable("SlotSword"));  // 30 is more than 25
+
+    // Only the buttons take the pointer: an aim dragged over the counters or into the tray between
+    // the slots keeps going.
+    EXPECT_TRUE(engine::UI::IsOverUI({465, 150}));
+    EXPECT_TRUE(engine::UI::IsOverUI({540, 1840}));
+    for (glm::vec2 through : {glm::vec2{190, 1840}, glm::vec2{890, 1840}, glm::vec2{100, 150}, glm::vec2{540, 1745}})
+        EXPECT_FALSE(engine::UI::IsOverUI(through)) << through.x << ", " << through.y;
 
     Tap("SlotDagger");
     EXPECT_EQ(Text("moneyText"), "15");

@@ -1,0 +1,226 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UI.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/SaveSystem.h"
+#include "game/hud/UIManager.h"
+#include "game/hud/UnitUIGamePlaySlotController.h"
+#include "game/hud/UnitUIMovingClone.h"
+#include "game/shooting/ShooterController.h"
+#include "game/units/BubbleController.h"
+
+namespace {
+
+// A person's finger stays a little inside the canvas.
+bool OnCanvas(glm::vec2 screen) {
+    constexpr float margin = 4.0f;
+    return screen.x >= margin && screen.y >= margin && screen.x <= engine::Input::kScreenWidth - margin &&
+           screen.y <= engine::Input::kScreenHeight - margin;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Pace pace) : pace(pace), loads(std::make_shared<int>(0)) {
+    engine::SceneManager::AddLoadListener([counter = loads](engine::Scene&) { ++*counter; });
+}
+
+void AutoPlayer::BeginFrame() {
+    const float now = engine::Time::unscaledTime;
+    if (gesture.kind != Gesture::Kind::None) {
+        Advance(now);
+        return;
+    }
+    if (now < resumeAt || now < nextLook) return;
+    nextLook = now + pace.look;
+    Look(now);
+}
+
+void AutoPlayer::Look(float now) {
+    engine::Scene* scene = engine::SceneManager::ActiveScene();
+    if (!scene || engine::SceneManager::HasPendingLoad()) return;
+    if (*loads != seenLoads || scene != seenScene) {
+        reader.Attach(*scene);
+        seenLoads = *loads;
+        seenScene = scene;
+        unitSeenAt = -1.0f;
+        waitForUnitUntil = -1.0f;
+        // A new screen: look at it for a moment before touching anything.
+        nextLook = now + pace.think;
+        return;
+    }
+    if (TapButtonOf(BattleReader::Role::Tutorial)) return;
+    if (reader.IsBattle()) {
+        PlayBattle(now);
+        return;
+    }
+    if (playOn) TapButtonOf(BattleReader::Role::Play);
+}
+
+bool AutoPlayer::TapButtonOf(BattleReader::Role role) {
+    for (engine::Button* b : reader.buttons) {
+        if (BattleReader::RoleOf(*b) != role || !BattleReader::Tappable(*b)) continue;
+        StartTap(BattleReader::ScreenCentre(*b));
+        ++stats.taps;
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::PlayBattle(float now) {
+    if (reader.game && reader.game->isGameOver) {
+        if (playOn) TapButtonOf(BattleReader::Role::NextBattle);
+        return;
+    }
+    ShooterController& shooter = *reader.shooter;
+    if (shooter.canShoot && shooter.bubble) {
+        waitForUnitUntil = -1.0f;
+        // A person needs a moment to see that the unit has landed.
+        if (unitSeenAt < 0.0f) unitSeenAt = now;
+        if (now - unitSeenAt < pace.think) return;
+        unitSeenAt = -1.0f;
+        Shoot();
+        return;
+    }
+    unitSeenAt = -1.0f;
+    if (now < waitForUnitUntil) return;  // the bought unit's icon is still on its way
+    Buy(now);
+}
+
+bool AutoPlayer::CanMerge(int kind) {
+    for (const auto& unit : SaveSystem::saveData.playerData.unitsList)
+        if (static_cast<int>(unit.bubbleType) == kind) return unit.unitMergeData.canMerge;
+    return false;
+}
+
+void AutoPlayer::Buy(float now) {
+    if (!reader.hud) return;
+    UnitUIGamePlaySlotController* best = nullptr;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    bool read = false;
+    for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
+        if (!slot || !slot->GetEntity().ActiveInHierarchy() || !slot->BuyCheck() || !slot->button) continue;
+        if (!BattleReader::Tappable(*slot->button)) continue;
+        if (!read) {
+            reader.Read(world, nullptr);
+            read = true;
+        }
+        const ShotUnit unit{slot->bubbleType, 1, CanMerge(static_cast<int>(slot->bubbleType))};
+        const ShotPlanner::Shot plan = ShotPlanner(world).Plan(unit);
+        // What the unit can do where it would land, then the dearer (stronger) kind; the money kind
+        // carries no weapon, so it counts for less.
+        const float worth = slot->bubbleType == BubbleType::Money ? 1.5f : 3.0f;
+        const float score = (plan.found ? plan.score : 0.0f) + worth * static_cast<float>(slot->price);
+        if (score > bestScore) {
+            bestScore = score;
+            best = slot;
+        }
+    }
+    if (!best) return;
+    StartTap(BattleReader::ScreenCentre(*best->button));
+    ++stats.purchases;
+    const float flight = reader.hud->unitUIMovingClone ? reader.hud->unitUIMovingClone->VFXDuration : 0.5f;
+    waitForUnitUntil = now + pace.tap + flight + 1.5f;
+}
+
+void AutoPlayer::Shoot() {
+    ShooterController& shooter = *reader.shooter;
+    BubbleController* unit = shooter.bubble;
+    reader.Read(world, unit);
+    reader.unitRadius = world.radius;
+    reader.unitSpeed = world.speed;
+    const bool canMerge = unit->canMerge && unit->level < static_cast<int>(unit->upgrades.size());
+    lastShot = ShotPlanner(world).Plan({unit->bubbleType, unit->level, canMerge});
+    const glm::vec2 aim = lastShot.found ? lastShot.direction : glm::vec2(0.0f, 1.0f);
+
+    // Press just beyond the launcher's dead band and drag out along the aim (behind the launcher
+    // when it is inverted: the shot then goes away from the finger).
+    const float side = shooter.InvertedDirection ? -1.0f : 1.0f;
+    const glm::vec2 launch = world.launch;
+    const glm::vec2 from = BattleReader::WorldToScreen(launch + glm::vec2(0.0f, 0.9f * side));
+    glm::vec2 to = BattleReader::WorldToScreen(launch + aim * 3.0f * side);
+    for (float length : {3.0f, 2.5f, 2.0f, 3.5f, 4.0f, 1.5f, 1.2f}) {
+        const glm::vec2 point = launch + aim * length * side;
+        const glm::vec2 screen = BattleReader::WorldToScreen(point);
+        if (side * (point.y - launch.y) < ShooterController::kDeadBand + 0.1f) continue;
+        if (!OnCanvas(screen) || engine::UI::IsOverUI(screen)) continue;
+        to = screen;
+        break;
+    }
+    StartDrag(from, to, aim);
+    ++stats.shots;
+    if (lastShot.merge) ++stats.plannedMerges;
+}
+
+void AutoPlayer::StartTap(glm::vec2 at) {
+    gesture = {};
+    gesture.kind = Gesture::Kind::Tap;
+    gesture.from = gesture.to = at;
+}
+
+void AutoPlayer::StartDrag(glm::vec2 from, glm::vec2 to, glm::vec2 aim) {
+    gesture = {};
+    gesture.kind = Gesture::Kind::Drag;
+    gesture.from = from;
+    gesture.to = to;
+    gesture.aim = aim;
+}
+
+bool AutoPlayer::Aimed() const {
+    const ShooterController* shooter = reader.shooter;
+    if (!shooter || !shooter->aimTransform) return true;
+    const glm::vec3 up = shooter->aimTransform->Up();
+    const glm::vec2 shown(up.x, up.y);
+    const float length = glm::length(shown);
+    return length > 0.00001f && glm::dot(shown / length, gesture.aim) > 0.99999f;
+}
+
+void AutoPlayer::Advance(float now) {
+    // A scene change cuts a gesture short: lift the finger.
+    if (*loads != seenLoads || engine::SceneManager::ActiveScene() != seenScene) {
+        if (gesture.pressed) engine::Input::QueueRelease(gesture.to);
+        gesture = {};
+        return;
+    }
+    if (!gesture.pressed) {
+        engine::Input::QueuePress(gesture.from);
+        gesture.pressed = true;
+        gesture.pressedAt = now;
+        return;
+    }
+    bool done = false;
+    if (gesture.kind == Gesture::Kind::Tap) {
+        if (now - gesture.pressedAt < pace.tap) return;
+        engine::Input::QueueRelease(gesture.from);
+        done = true;
+    } else {
+        const float progress = pace.drag > 0.0f ? (now - gesture.pressedAt) / pace.drag : 1.0f;
+        if (progress < 1.0f) {
+            engine::Input::QueueMove(gesture.from + (gesture.to - gesture.from) * progress);
+            return;
+        }
+        if (gesture.arrivedAt < 0.0f) {
+            engine::Input::QueueMove(gesture.to);
+            gesture.arrivedAt = now;
+            return;
+        }
+        // The aim follows the pointer at physics steps; let go once it shows the planned line
+        // (or after a second, when time stands still).
+        if (!Aimed() && now - gesture.arrivedAt < 1.0f) return;
+        engine::Input::QueueRelease(gesture.to);
+        done = true;
+    }
+    if (done) {
+        gesture = {};
+        resumeAt = now + pace.think;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Engine.h"
+#include "game/autoplay/BattleReader.h"
+#include "game/autoplay/ShotPlanner.h"
+
+// The built-in player. It looks at the scene and plays through the pointer only, as a person does:
+// it taps the tutorial's buttons, taps an affordable purchase slot, waits for the unit to land on
+// the launcher, then drags from the launcher and lets go along the planned shot. After a battle it
+// can tap the end panel's next button and the menu's play button to go on to the next one.
+//
+// Add it to the engine before the input module (as the first module), so that what it queues in a
+// frame is seen in that frame.
+class AutoPlayer : public engine::EngineModule {
+public:
+    // Real seconds the player takes.
+    struct Pace {
+        float think = 0.3f;  // from seeing a loaded unit (or finishing a gesture) to the next action
+        float drag = 0.25f;  // from the press to the release point
+        float tap = 0.05f;   // a tap is held this long
+        float look = 0.1f;   // between looks when there is nothing to do
+    };
+    static Pace Quick() { return {}; }
+    static Pace Watchable() { return {0.6f, 0.5f, 0.15f, 0.1f}; }
+
+    struct Stats {
+        int taps = 0;       // tutorial, next and play buttons
+        int purchases = 0;  // purchase slots tapped
+        int shots = 0;      // drags released
+        int plannedMerges = 0;
+    };
+
+    explicit AutoPlayer(Pace pace = Quick());
+
+    // After a battle: tap the end panel's next button, and in the menu the play button.
+    bool playOn = true;
+
+    void BeginFrame() override;
+
+    const Stats& GetStats() const { return stats; }
+    const ShotPlanner::Shot& LastShot() const { return lastShot; }
+
+private:
+    struct Gesture {
+        enum class Kind { None, Tap, Drag };
+        Kind kind = Kind::None;
+        glm::vec2 from{0.0f};  // canvas pixels
+        glm::vec2 to{0.0f};
+        glm::vec2 aim{0.0f};  // the launcher's aim to wait for before letting go
+        float pressedAt = 0.0f;
+        float arrivedAt = -1.0f;
+        bool pressed = false;
+    };
+
+    void Look(float now);
+    bool TapButtonOf(BattleReader::Role role);
+    void PlayBattle(float now);
+    void Buy(float now);
+    void Shoot();
+    void Advance(float now);
+    void StartTap(glm::vec2 at);
+    void StartDrag(glm::vec2 from, glm::vec2 to, glm::vec2 aim);
+    bool Aimed() const;
+    static bool CanMerge(int kind);
+
+    Pace pace;
+    Stats stats;
+    BattleReader reader;
+    ShotWorld world;  // kept between looks so its lists keep their room
+    ShotPlanner::Shot lastShot;
+    Gesture gesture;
+    std::shared_ptr<int> loads;  // bumped by the scene manager after every load
+    int seenLoads = -1;
+    const void* seenScene = nullptr;
+    float resumeAt = 0.0f;
+    float nextLook = 0.0f;
+    float unitSeenAt = -1.0f;
+    float waitForUnitUntil = -1.0f;
+};

@@ -1,0 +1,239 @@
+#include "game/autoplay/BalanceRunner.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Storage.h"
+#include "engine/ui/UI.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/SaveSystem.h"
+#include "game/hud/UIManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "bubble-autoplay-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    fs::path path;
+};
+
+template <class T>
+T* First(engine::Scene& scene) {
+    for (const auto& e : scene.Entities())
+        if (T* t = e->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T Median(std::vector<T> values) {
+    if (values.empty()) return T{};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const char* OutcomeText(BalanceRunner::Outcome o) {
+    switch (o) {
+        case BalanceRunner::Outcome::Win: return "win";
+        case BalanceRunner::Outcome::Loss: return "loss";
+        case BalanceRunner::Outcome::Timeout: return "timeout";
+        case BalanceRunner::Outcome::Failed: break;
+    }
+    return "not played";
+}
+
+}  // namespace
+
+const std::vector<BalanceRunner::Unlock>& BalanceRunner::UnlockPlan() {
+    // The store's order of prices (gems): Spear 200, Sword 300, Ranger 400, Shield 500, Money 100
+    // (no weapon, bought late), Ultra 600; a merge unlock costs 150-500 more. A player who spends
+    // the gems of about two battles per kind gets one new kind every other battle and its merge the
+    // battle after. Dagger comes with the first battle, able to merge.
+    static const std::vector<Unlock> plan = {
+        {BubbleType::Dagger, 1, 1}, {BubbleType::Spear, 2, 3},  {BubbleType::Sword, 4, 5},
+        {BubbleType::Ranger, 6, 7}, {BubbleType::Shield, 8, 9}, {BubbleType::Money, 10, 11},
+        {BubbleType::Ultra, 12, 13},
+    };
+    return plan;
+}
+
+SaveData BalanceRunner::StartingSave(int level) {
+    SaveData save = SaveSystem::LoadTemplate();
+    for (UnitSaveData& unit : save.playerData.unitsList) {
+        for (const Unlock& u : UnlockPlan()) {
+            if (u.kind != unit.bubbleType) continue;
+            unit.isUnlocked = level >= u.unlockedAt;
+            unit.unitMergeData.canMerge = level >= u.mergesFrom;
+        }
+    }
+    LevelSaveData& progress = save.playerData.levelSaveData;
+    progress.levelIndex = level;
+    progress.fakeLevel = level;
+    save.finishedTutorial = level > 1;
+    return save;
+}
+
+BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float timeoutSeconds) {
+    Battle battle;
+    ScratchFolder folder;
+    if (folder.path.empty() || !engine::Storage::SetDataFolder(folder.path)) {
+        battle.problem = "cannot make a scratch data folder";
+        return battle;
+    }
+    if (!engine::Storage::WriteText(SaveSystem::SavePath(), SaveSystem::ToJson(StartingSave(level)))) {
+        battle.problem = "cannot write the prepared save";
+        return battle;
+    }
+
+    engine::LogCapture log;
+    engine::Random::Seed(seed);
+    engine::Input::Reset();
+    engine::UI::Reset();
+    {
+        engine::Engine eng;
+        AutoPlayer player(AutoPlayer::Quick());
+        player.playOn = false;
+        engine::Platform platform(eng, &player);
+
+        std::vector<std::string> errors;
+        const std::string sceneName = "Level " + std::to_string(level);
+        if (!engine::Content::RegisterBuildList(errors)) {
+            battle.problem = errors.empty() ? "the build list cannot be read" : errors.front();
+        } else if (const int index = engine::SceneManager::IndexOf(sceneName); index < 0) {
+            battle.problem = "no scene \"" + sceneName + "\" in the build list";
+        } else {
+            SaveSystem::LoadSaveData();  // the template, then the prepared file over it
+            if (!engine::SceneManager::LoadSceneNow(index) || !engine::SceneManager::ActiveScene()) {
+                battle.problem = "scene \"" + sceneName + "\" does not load";
+            } else {
+                engine::Scene* scene = engine::SceneManager::ActiveScene();
+                GameManager* game = First<GameManager>(*scene);
+                UIManager* hud = First<UIManager>(*scene);
+                if (!game) battle.problem = "scene \"" + sceneName + "\" has no GameManager";
+                // Time standing still for a long while (a tutorial step nobody closes) ends it too.
+                const float realLimit = 2.0f * timeoutSeconds + 60.0f;
+                while (game) {
+                    eng.Frame(kFrame);
+                    if (engine::SceneManager::ActiveScene() != scene) {
+                        battle.problem = "the battle scene was left before the battle ended";
+                        break;
+                    }
+                    if (game->isGameOver) {
+                        battle.outcome = game->win ? Outcome::Win : Outcome::Loss;
+                        battle.seconds = engine::Time::time;
+                        battle.gems = hud ? hud->collectedGems : 0;
+                        break;
+                    }
+                    if (engine::Time::time >= timeoutSeconds || engine::Time::unscaledTime >= realLimit) {
+                        battle.outcome = Outcome::Timeout;
+                        battle.seconds = engine::Time::time;
+                        battle.gems = hud ? hud->collectedGems : 0;
+                        break;
+                    }
+                }
+                battle.shots = player.GetStats().shots;
+            }
+        }
+    }
+    engine::Input::Reset();
+    engine::UI::Reset();
+    for (const auto& line : log.Lines()) {
+        if (line.level == engine::LogLevel::Warning) ++battle.warnings;
+        if (line.level != engine::LogLevel::Error) continue;
+        ++battle.errors;
+        if (battle.problem.empty()) battle.problem = line.text;
+    }
+    return battle;
+}
+
+BalanceRunner::Level BalanceRunner::Summarise(int level, const std::vector<Battle>& battles) {
+    Level s;
+    s.level = level;
+    std::vector<float> seconds;
+    std::vector<int> gems, shots;
+    for (const Battle& b : battles) {
+        switch (b.outcome) {
+            case Outcome::Win: ++s.wins; break;
+            case Outcome::Loss: ++s.losses; break;
+            case Outcome::Timeout: ++s.timeouts; break;
+            case Outcome::Failed: ++s.failed; break;
+        }
+        s.warnings += b.warnings;
+        s.errors += b.errors;
+        if (s.problem.empty()) s.problem = b.problem;
+        if (b.outcome == Outcome::Failed) continue;
+        if (b.outcome != Outcome::Timeout) seconds.push_back(b.seconds);
+        gems.push_back(b.gems);
+        shots.push_back(b.shots);
+    }
+    s.medianSeconds = Median(seconds);
+    s.medianGems = Median(gems);
+    s.medianShots = Median(shots);
+    return s;
+}
+
+std::vector<BalanceRunner::Level> BalanceRunner::Run(const Options& options, std::FILE* progress) {
+    std::vector<Level> levels;
+    for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
+        std::vector<Battle> battles;
+        for (int run = 0; run < options.runs; ++run) {
+            const unsigned seed = RunSeed(options.seed, level, run);
+            battles.push_back(PlayBattle(level, seed, options.timeoutSeconds));
+            const Battle& b = battles.back();
+            if (progress) {
+                std::fprintf(progress, "Level %d run %d (seed %u): %s after %.1f s, %d shots, %d gems%s%s\n", level,
+                             run + 1, seed, OutcomeText(b.outcome), b.seconds, b.shots, b.gems,
+                             b.problem.empty() ? "" : " - ", b.problem.c_str());
+                std::fflush(progress);
+            }
+            // A level that cannot be played at all is not tried again.
+            if (b.outcome == Outcome::Failed && b.errors == 0) break;
+        }
+        levels.push_back(Summarise(level, battles));
+    }
+    return levels;
+}
+
+std::string BalanceRunner::Table(const std::vector<Level>& levels) {
+    std::string out =
+        "| battle | wins | losses | timeouts | median length (s) | median shots | median gems |\n"
+        "|---|---:|---:|---:|---:|---:|---:|\n";
+    char row[256];
+    for (const Level& l : levels) {
+        if (l.wins + l.losses + l.timeouts == 0) {
+            std::snprintf(row, sizeof row, "| Level %d | not played: %s | | | | | |\n", l.level, l.problem.c_str());
+        } else {
+            std::snprintf(row, sizeof row, "| Level %d | %d | %d | %d | %.1f | %d | %d |\n", l.level, l.wins, l.losses,
+                          l.timeouts, l.medianSeconds, l.medianShots, l.medianGems);
+        }
+        out += row;
+    }
+    return out;
+}

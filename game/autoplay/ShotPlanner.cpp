@@ -1,0 +1,222 @@
+#include "game/autoplay/ShotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+constexpr float kNone = std::numeric_limits<float>::infinity();
+
+// Distance along a unit ray to the first touch of a circle; 0 when the start is inside.
+float RayCircle(glm::vec2 origin, glm::vec2 dir, glm::vec2 centre, float radius) {
+    const glm::vec2 m = origin - centre;
+    const float c = glm::dot(m, m) - radius * radius;
+    if (c <= 0.0f) return 0.0f;
+    const float b = glm::dot(m, dir);
+    if (b >= 0.0f) return kNone;  // outside and heading away
+    const float disc = b * b - c;
+    if (disc < 0.0f) return kNone;
+    return -b - std::sqrt(disc);
+}
+
+// Distance along a unit ray to a box; 0 when the start is inside.
+float RayBox(glm::vec2 origin, glm::vec2 dir, glm::vec2 lo, glm::vec2 hi) {
+    float near = 0.0f;
+    float far = kNone;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(dir[axis]) < 1e-8f) {
+            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return kNone;
+            continue;
+        }
+        float t1 = (lo[axis] - origin[axis]) / dir[axis];
+        float t2 = (hi[axis] - origin[axis]) / dir[axis];
+        if (t1 > t2) std::swap(t1, t2);
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far) return kNone;
+    }
+    return near;
+}
+
+glm::vec2 Rotate(glm::vec2 v, float degrees) {
+    const float r = glm::radians(degrees);
+    const float c = std::cos(r), s = std::sin(r);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+}  // namespace
+
+glm::vec2 ShotPlanner::DirectionAt(float degreesFromUp) {
+    const float r = glm::radians(degreesFromUp);
+    return {std::sin(r), std::cos(r)};
+}
+
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
+    Landing landing;
+    const float length = glm::length(direction);
+    if (length <= 0.00001f) return landing;
+    glm::vec2 velocity = direction / length * world.speed;  // in the world
+    glm::vec2 pos = world.launch;                           // in the grid's frame
+    for (int bounce = 0; bounce <= kMaxBounces; ++bounce) {
+        // Seen from the grid, the shot moves at its own velocity less the grid's drift.
+        const glm::vec2 relative = velocity - world.drift;
+        const float speed = glm::length(relative);
+        if (speed <= 0.00001f) return landing;
+        const glm::vec2 u = relative / speed;
+
+        float hit = kNone;
+        for (const ShotWorld::Circle& c : world.units) hit = std::min(hit, RayCircle(pos, u, c.centre, world.radius + c.radius));
+        for (const ShotWorld::Box& b : world.gates) {
+            const glm::vec2 grow(world.radius);
+            hit = std::min(hit, RayBox(pos, u, b.min - grow, b.max + grow));
+        }
+
+        float edge = kNone;
+        bool side = true;
+        if (u.x > 1e-6f) edge = (world.rightEdge - world.radius - pos.x) / u.x;
+        if (u.x < -1e-6f) edge = (world.leftEdge + world.radius - pos.x) / u.x;
+        if (u.y > 1e-6f) {
+            const float top = (world.topEdge - world.radius - pos.y) / u.y;
+            if (top < edge) {
+                edge = top;
+                side = false;
+            }
+        }
+        if (edge < 1e-4f) edge = 1e-4f;  // already touching: rebound at once
+
+        if (hit <= edge && hit < kNone) {
+            landing.hit = true;
+            landing.contact = pos + u * hit;
+            landing.heading = u;
+            landing.bounces = bounce;
+            landing.cell = NearestEmptyCell(landing.contact);
+            return landing;
+        }
+        if (edge == kNone) return landing;
+        pos += u * edge;
+        if (side) velocity.x = -velocity.x;
+        else velocity.y = -velocity.y;
+    }
+    return landing;
+}
+
+int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
+    int best = -1;
+    float bestDistance = kNone;
+    for (int i = 0; i < static_cast<int>(world.cells.size()); ++i) {
+        const ShotWorld::Cell& cell = world.cells[i];
+        if (cell.occupant >= 0) continue;
+        const glm::vec2 d = cell.position - point;
+        const float distance = glm::dot(d, d);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const {
+    if (!landing.hit || landing.cell < 0) return false;
+    // The physics notices a touch up to one step late, a little deeper along the path.
+    for (float late : {0.12f, 0.24f})
+        if (NearestEmptyCell(landing.contact + landing.heading * late) != landing.cell) return false;
+    // The aim is a pointer position, and rebounds are worked out from the last frame's velocity.
+    for (float degrees : {-0.6f, 0.6f}) {
+        const Landing near = Trace(Rotate(direction, degrees));
+        if (!near.hit || near.cell != landing.cell) return false;
+    }
+    return true;
+}
+
+int ShotPlanner::LikeNeighbours(int cell, const ShotUnit& unit) const {
+    const int count = static_cast<int>(world.cells.size());
+    if (cell < 0 || cell >= count) return 0;
+    std::vector<char> seen(world.cells.size(), 0);
+    std::vector<int> open{cell};
+    seen[cell] = 1;
+    int like = 0;
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        for (int n : world.cells[at].neighbours) {
+            if (n < 0 || n >= count || seen[n]) continue;
+            seen[n] = 1;
+            const int o = world.cells[n].occupant;
+            if (o < 0) continue;
+            const ShotWorld::Occupant& other = world.occupants[o];
+            if (!other.isPlayer || !other.settled || other.kind != unit.kind || other.level != unit.level) continue;
+            ++like;
+            open.push_back(n);
+        }
+    }
+    return like;
+}
+
+float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
+    if (merge) *merge = false;
+    if (cell < 0 || cell >= static_cast<int>(world.cells.size())) return -kNone;
+    const ShotWorld::Cell& here = world.cells[cell];
+    float score = 0.0f;
+    if (unit.canMerge) {
+        const int like = LikeNeighbours(cell, unit);
+        if (like >= 2) {
+            score += 1000.0f;
+            if (merge) *merge = true;
+        } else if (like == 1) {
+            score += 150.0f;
+        }
+    }
+
+    // The worst threat: the settled enemy the reader ranked highest.
+    const ShotWorld::Cell* threat = nullptr;
+    float worst = -kNone;
+    for (const ShotWorld::Cell& c : world.cells) {
+        if (c.occupant < 0) continue;
+        const ShotWorld::Occupant& o = world.occupants[c.occupant];
+        if (o.isPlayer || !o.settled || o.threat <= worst) continue;
+        worst = o.threat;
+        threat = &c;
+    }
+    if (threat) score += 400.0f / (1.0f + glm::length(threat->position - here.position));
+
+    for (int n : here.neighbours) {
+        if (n < 0 || n >= static_cast<int>(world.cells.size())) continue;
+        const int o = world.cells[n].occupant;
+        if (o >= 0 && !world.occupants[o].isPlayer) score += 30.0f;
+    }
+    return score;
+}
+
+ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
+    Shot best;
+    float bestTotal = -kNone;
+    std::vector<float> cellScore(world.cells.size(), std::numeric_limits<float>::quiet_NaN());
+    std::vector<char> cellMerge(world.cells.size(), 0);
+    for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
+        const glm::vec2 direction = DirectionAt(angle);
+        const Landing landing = Trace(direction);
+        if (!landing.hit || landing.cell < 0) continue;
+        if (std::isnan(cellScore[landing.cell])) {
+            bool merge = false;
+            cellScore[landing.cell] = Score(landing.cell, unit, &merge);
+            cellMerge[landing.cell] = merge ? 1 : 0;
+        }
+        // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
+        float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        if (total <= bestTotal) continue;
+        if (!IsStable(direction, landing)) total -= 10000.0f;
+        if (total <= bestTotal) continue;
+        bestTotal = total;
+        best.found = true;
+        best.direction = direction;
+        best.cell = landing.cell;
+        best.score = cellScore[landing.cell];
+        best.merge = cellMerge[landing.cell] != 0;
+        best.bounces = landing.bounces;
+    }
+    return best;
+}

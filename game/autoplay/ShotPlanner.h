@@ -1,0 +1,97 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "game/frame/GameTypes.h"
+
+// The battlefield as the built-in player sees it at the moment it aims: the units a shot can hit,
+// the wall, the side edges it rebounds from and the cells it can come to rest in. Positions are
+// world units; the grid and everything in it drift together (the wall creeps down).
+struct ShotWorld {
+    struct Occupant {
+        bool isPlayer = false;
+        BubbleType kind = BubbleType::Dagger;
+        int level = 1;
+        bool settled = true;  // resting in its cell: neither merging, dying nor sliding away
+        float threat = 0.0f;  // how urgently it should be fought (enemies only; higher is worse)
+    };
+    struct Cell {
+        glm::vec2 position{0.0f};
+        int occupant = -1;  // index into occupants, or -1 when empty
+        std::vector<int> neighbours;
+    };
+    struct Circle {
+        glm::vec2 centre{0.0f};
+        float radius = 0.5f;
+    };
+    struct Box {
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+    };
+
+    glm::vec2 launch{0.0f};
+    float radius = 0.5f;        // of the shot unit
+    float speed = 12.0f;        // of the shot unit
+    glm::vec2 drift{0.0f};      // velocity of the grid
+    float leftEdge = -5.4f;     // the side edges a shot rebounds from
+    float rightEdge = 5.4f;
+    float topEdge = 9.6f;
+    std::vector<Circle> units;  // what stops a shot
+    std::vector<Box> gates;     // the wall stops it too
+    std::vector<Cell> cells;
+    std::vector<Occupant> occupants;
+};
+
+// The unit on the launcher (or one about to be bought).
+struct ShotUnit {
+    BubbleType kind = BubbleType::Dagger;
+    int level = 1;
+    bool canMerge = false;
+};
+
+// Where a shot goes: it flies straight, rebounds off the side edges and stops at the first unit or
+// wall it touches; it then rests in the empty cell nearest to that point.
+class ShotPlanner {
+public:
+    struct Landing {
+        bool hit = false;
+        glm::vec2 contact{0.0f};  // centre of the shot unit at first touch, in the grid's frame
+        glm::vec2 heading{0.0f};  // its direction of travel there
+        int bounces = 0;
+        int cell = -1;
+    };
+    struct Shot {
+        bool found = false;
+        glm::vec2 direction{0.0f, 1.0f};  // the aim, a unit vector
+        int cell = -1;
+        float score = 0.0f;
+        bool merge = false;
+        int bounces = 0;
+    };
+
+    static constexpr float kMaxAngle = 80.0f;   // degrees either side of straight up
+    static constexpr float kAngleStep = 0.5f;
+    static constexpr int kMaxBounces = 4;
+
+    explicit ShotPlanner(const ShotWorld& world) : world(world) {}
+
+    // The flight of a shot aimed along `direction` (need not be unit length).
+    Landing Trace(glm::vec2 direction) const;
+    // The empty cell nearest to a point (the first listed wins a tie), or -1 when none is empty.
+    int NearestEmptyCell(glm::vec2 point) const;
+    // Whether small errors of aim and of the moment of contact still bring the unit to the same cell.
+    bool IsStable(glm::vec2 direction, const Landing& landing) const;
+    // How much resting in the cell is worth for the unit: a merge, then a pair, then the nearness of
+    // the worst threat and of enemies to fight.
+    float Score(int cell, const ShotUnit& unit, bool* merge = nullptr) const;
+    // Player units of the unit's kind and level linked to the cell through each other.
+    int LikeNeighbours(int cell, const ShotUnit& unit) const;
+    // The best shot over a fan of directions; stable landings are preferred, then direct ones.
+    Shot Plan(const ShotUnit& unit) const;
+
+    static glm::vec2 DirectionAt(float degreesFromUp);
+
+private:
+    const ShotWorld& world;
+};

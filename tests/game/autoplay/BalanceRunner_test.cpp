@@ -1,0 +1,77 @@
+// The balance runs: the save prepared for battle K, the summary of a level's battles, and a battle
+// that cannot be played.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/autoplay/BalanceRunner.h"
+#include "game/frame/SaveSystem.h"
+
+namespace {
+
+const UnitSaveData* Entry(const SaveData& save, BubbleType kind) {
+    for (const UnitSaveData& u : save.playerData.unitsList)
+        if (u.bubbleType == kind) return &u;
+    return nullptr;
+}
+
+TEST(BalanceRunnerTest, TheSaveForBattleKHasTheKindsOfTheUnlockPlan) {
+    struct Case {
+        int level;
+        std::vector<BubbleType> unlocked;
+        std::vector<BubbleType> merging;
+    };
+    using B = BubbleType;
+    const std::vector<Case> cases = {
+        {1, {B::Dagger}, {B::Dagger}},
+        {2, {B::Dagger, B::Spear}, {B::Dagger}},
+        {5, {B::Dagger, B::Spear, B::Sword}, {B::Dagger, B::Spear, B::Sword}},
+        {15, {B::Money, B::Dagger, B::Spear, B::Sword, B::Ranger, B::Shield, B::Ultra},
+         {B::Money, B::Dagger, B::Spear, B::Sword, B::Ranger, B::Shield, B::Ultra}},
+    };
+    const SaveData plain = SaveSystem::LoadTemplate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Level " + std::to_string(c.level));
+        const SaveData save = BalanceRunner::StartingSave(c.level);
+        ASSERT_EQ(save.playerData.unitsList.size(), 7u) << "every kind of the template";
+        for (const UnitSaveData& u : save.playerData.unitsList) {
+            const bool unlocked = std::find(c.unlocked.begin(), c.unlocked.end(), u.bubbleType) != c.unlocked.end();
+            const bool merging = std::find(c.merging.begin(), c.merging.end(), u.bubbleType) != c.merging.end();
+            EXPECT_EQ(u.isUnlocked, unlocked) << static_cast<int>(u.bubbleType);
+            EXPECT_EQ(u.unitMergeData.canMerge, merging) << static_cast<int>(u.bubbleType);
+            EXPECT_EQ(u.damageUpgrade, Entry(plain, u.bubbleType)->damageUpgrade) << "no upgrades bought";
+        }
+        EXPECT_EQ(save.playerData.levelSaveData.levelIndex, c.level);
+        EXPECT_EQ(save.playerData.levelSaveData.fakeLevel, c.level) << "the enemy power-up of battle K";
+        EXPECT_EQ(save.finishedTutorial, c.level > 1);
+        EXPECT_EQ(save.playerData.priceInflationData, plain.playerData.priceInflationData);
+    }
+}
+
+TEST(BalanceRunnerTest, SummaryCountsOutcomesAndTakesMediansOfEndedBattles) {
+    using O = BalanceRunner::Outcome;
+    const std::vector<BalanceRunner::Battle> battles = {
+        {O::Win, 80.0f, 30, 12}, {O::Loss, 120.0f, 10, 20}, {O::Win, 60.0f, 20, 8}, {O::Timeout, 600.0f, 40, 90},
+    };
+    const BalanceRunner::Level s = BalanceRunner::Summarise(3, battles);
+    EXPECT_EQ(s.wins, 2);
+    EXPECT_EQ(s.losses, 1);
+    EXPECT_EQ(s.timeouts, 1);
+    EXPECT_FLOAT_EQ(s.medianSeconds, 80.0f) << "the timeout has no length";
+    EXPECT_EQ(s.medianGems, 25);
+    EXPECT_EQ(s.medianShots, 16);
+    const std::string table = BalanceRunner::Table({s});
+    EXPECT_NE(table.find("| Level 3 | 2 | 1 | 1 | 80.0 | 16 | 25 |"), std::string::npos) << table;
+}
+
+TEST(BalanceRunnerTest, ABattleMissingFromTheBuildListIsNotPlayed) {
+    const std::vector<BalanceRunner::Level> levels = BalanceRunner::Run({900, 901, 3, 1, 600.0f}, nullptr);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].failed, 1) << "tried once, not three times";
+    EXPECT_EQ(levels[0].wins + levels[0].losses + levels[0].timeouts, 0);
+    EXPECT_NE(levels[0].problem.find("no scene \"Level 900\""), std::string::npos) << levels[0].problem;
+    EXPECT_NE(BalanceRunner::Table(levels).find("| Level 901 | not played: no scene \"Level 901\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The built-in player's shot planning: flights that rebound off the side edges, the cell a shot comes
+// to rest in, and the choice between a merge, the worst threat and nothing reachable. Grids are drawn
+// in the compact grid format and read from the loaded scene, as the player reads a battle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "game/autoplay/BattleReader.h"
+#include "game/autoplay/ShotPlanner.h"
+#include "support/GridFixture.h"
+
+namespace {
+
+TEST(ShotPlannerTest, FlightsStopAtTheFirstTouchAfterRebounds) {
+    // One unit at (0, 3); the shot (radius 0.5) starts at (0, -5); the edges are x = +-5.4, so the
+    // shot's centre rebounds at x = +-4.9.
+    ShotWorld world;
+    world.launch = {0.0f, -5.0f};
+    world.units.push_back({{0.0f, 3.0f}, 0.5f});
+    ShotPlanner planner(world);
+    struct Case {
+        const char* name;
+        glm::vec2 aim;
+        glm::vec2 drift;
+        glm::vec2 contact;
+        int bounces;
+    };
+    const std::vector<Case> cases = {
+        {"straight up", {0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 2.0f}, 0},
+        // Aimed at the unit's mirror image beyond the right edge (x 9.8): one rebound, then it comes
+        // in from the lower right and touches one unit-width short of the centre.
+        {"off the right edge", {9.8f, 8.0f}, {0.0f, 0.0f}, {0.7747f, 2.3676f}, 1},
+        {"off the left edge", {-9.8f, 8.0f}, {0.0f, 0.0f}, {-0.7747f, 2.3676f}, 1},
+        // The grid drifts right at 0.5 while the shot flies up at 12: seen from the grid the shot
+        // slants left and touches left of the centre line.
+        {"against a drifting grid", {0.0f, 1.0f}, {0.5f, 0.0f}, {-0.2935f, 2.0443f}, 0},
+    };
+    for (const Case& c : cases) {
+        world.drift = c.drift;
+        const ShotPlanner::Landing landing = planner.Trace(c.aim);
+        ASSERT_TRUE(landing.hit) << c.name;
+        EXPECT_NEAR(landing.contact.x, c.contact.x, 2e-3f) << c.name;
+        EXPECT_NEAR(landing.contact.y, c.contact.y, 2e-3f) << c.name;
+        EXPECT_EQ(landing.bounces, c.bounces) << c.name;
+    }
+
+    EXPECT_FALSE(planner.Trace({0.0f, 0.0f}).hit) << "no direction, no flight";
+    world.units.clear();
+    EXPECT_FALSE(planner.Trace({0.3f, 1.0f}).hit) << "nothing to touch: it gives up after a few rebounds";
+}
+
+class PlanTest : public testing::Test {
+protected:
+    // A grid with contact circles on every unit, centred so that its nine columns fit the screen.
+    void Load(const std::vector<std::string>& rows, nlohmann::json origin = {-4.0f, 0.0f}) {
+        nlohmann::json unit = test::PlainUnit();
+        unit["components"].push_back({{"type", "CircleCollider2D"}, {"radius", 0.5f}});
+        grid.Load(rows, unit, {{"origin", origin}});
+        reader.Attach(grid.world.Scene());
+        reader.Read(world, nullptr);
+    }
+    int Cell(int x, int y) const {
+        const auto& holders = grid.grid->bubblesHolders;
+        for (size_t i = 0; i < holders.size(); ++i)
+            if (holders[i]->gridPos == glm::ivec2(x, y)) return static_cast<int>(i);
+        return -1;
+    }
+
+    test::GridWorld grid;
+    BattleReader reader;
+    ShotWorld world;
+};
+
+TEST_F(PlanTest, AMergeComesFirst) {
+    // (2, 1) is empty between two player daggers; the enemy at (4, 1) hangs lowest on the right.
+    Load({"D* D* D* D* D*",
+          "D  D  D  D  D",
+          "D  d  .  d  D",
+          "  .  .  .  .  ."});
+    world.launch = {-2.0f, -5.0f};
+    ShotPlanner planner(world);
+    const ShotPlanner::Shot shot = planner.Plan({BubbleType::Dagger, 1, true});
+    ASSERT_TRUE(shot.found);
+    EXPECT_TRUE(shot.merge);
+    EXPECT_EQ(shot.cell, Cell(2, 1));
+    EXPECT_EQ(planner.Trace(shot.direction).cell, Cell(2, 1));
+
+    // Another kind, or one that may not merge, has no merge there.
+    EXPECT_FALSE(planner.Plan({BubbleType::Spear, 1, true}).merge);
+    EXPECT_FALSE(planner.Plan({BubbleType::Dagger, 1, false}).merge);
+    EXPECT_FALSE(planner.Plan({BubbleType::Dagger, 2, true}).merge) << "the daggers there are level 1";
+}
+
+TEST_F(PlanTest, WithoutAMergeItGoesForTheEnemyClosestToTheDangerZone) {
+    Load({"D* D* D* D* D*",
+          "D  .  .  .  D",
+          ".  .  .  .  D",
+          "  .  .  .  .  ."});
+    world.launch = {-2.0f, -5.0f};
+    const ShotPlanner::Shot shot = ShotPlanner(world).Plan({BubbleType::Dagger, 1, true});
+    ASSERT_TRUE(shot.found);
+    EXPECT_FALSE(shot.merge);
+    const BubbleHolder* threat = grid.Holder(4, 1);
+    const BubbleHolder* landing = grid.grid->bubblesHolders[shot.cell];
+    const auto& around = threat->allNeighbours;
+    EXPECT_NE(std::find(around.begin(), around.end(), landing), around.end())
+        << "rests next to (4, 1), not at " << landing->gridPos.x << "," << landing->gridPos.y;
+}
+
+TEST(ShotPlannerTest, AMergeBehindAnObstacleIsReachedOffASideEdge) {
+    // A block over the launcher catches every direct shot (they rest in the cell under it); the
+    // merge cell T above it, under two player daggers, is reached only by rebounding off an edge.
+    ShotWorld world;
+    world.launch = {0.0f, -5.0f};
+    world.gates.push_back({{-1.5f, -3.0f}, {1.5f, -2.0f}});
+    world.occupants = {{true, BubbleType::Dagger, 1, true, 0.0f}, {true, BubbleType::Dagger, 1, true, 0.0f}};
+    world.cells = {{{0.0f, 2.0f}, -1, {1, 2}},        // T
+                   {{-0.5f, 2.866f}, 0, {0, 2}},      // a dagger
+                   {{0.5f, 2.866f}, 1, {0, 1}},       // a dagger
+                   {{0.0f, -3.7f}, -1, {}}};          // under the block
+    world.units = {{{-0.5f, 2.866f}, 0.5f}, {{0.5f, 2.866f}, 0.5f}};
+    ShotPlanner planner(world);
+    EXPECT_EQ(planner.Trace({0.0f, 1.0f}).cell, 3) << "the straight shot rests under the block";
+
+    const ShotPlanner::Shot shot = planner.Plan({BubbleType::Dagger, 1, true});
+    ASSERT_TRUE(shot.found);
+    EXPECT_TRUE(shot.merge);
+    EXPECT_EQ(shot.cell, 0);
+    EXPECT_GE(shot.bounces, 1);
+    EXPECT_EQ(planner.Trace(shot.direction).cell, 0);
+}
+
+TEST_F(PlanTest, NothingToPlanWhenNoCellIsFree) {
+    Load({"D* D* D*", "D  D  D"});
+    world.launch = {-3.0f, -5.0f};
+    EXPECT_FALSE(ShotPlanner(world).Plan({BubbleType::Dagger, 1, true}).found);
+}
+
+}  // namespace
