@@ -54,13 +54,14 @@ wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xv
 export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 
-"$game" --data-dir "$work/data" --scene "Level 1" --seed 1 >"$work/game.log" 2>&1 &
+# "Level 2": the first battle without tutorial panels in the way (a fresh save still shows battle 1).
+"$game" --data-dir "$work/data" --scene "Level 2" --seed 1 >"$work/game.log" 2>&1 &
 game_pid=$!
 
 window=""
 find_window() { window=$(xdotool search --name '^Bubble Siege$' 2>/dev/null | head -1 || true); [ -n "$window" ]; }
 wait_for 20 find_window || fail "no game window appeared"
-wait_for 20 in_log 'Loaded scene "Level 1"' || fail "the battle did not load"
+wait_for 20 in_log 'Loaded scene "Level 2"' || fail "the battle did not load"
 sleep 0.5  # its first frames: the slots and the launcher start
 
 # --- canvas pixels (1080 x 1920, y up) to window pixels, through the letterbox
