@@ -54,7 +54,10 @@ glm::mat4 Node::LocalToWorld() const {
 glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    // Scale, turn and move through each node up the chain: the same as the matrix product, without
+    // building a 4x4 matrix per level (positions are asked for all the time: targets, reach, aim).
+    const glm::vec3 p = localPosition + localRotation * (localScale * local);
+    return parent ? parent->TransformPoint(p) : p;
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {

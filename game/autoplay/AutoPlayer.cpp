@@ -16,8 +16,10 @@
 #include "game/hud/UIManager.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
 #include "game/hud/UnitUIMovingClone.h"
+#include "game/pools/UnitsPooler.h"
 #include "game/shooting/ShooterController.h"
 #include "game/units/BubbleController.h"
+#include "game/units/UltraBubble.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ bool OnCanvas(glm::vec2 screen) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Pace pace) : pace(pace), loads(std::make_shared<int>(0)) {
+AutoPlayer::AutoPlayer(Pace pace, unsigned seed) : pace(pace), aimNoise(seed), loads(std::make_shared<int>(0)) {
     engine::SceneManager::AddLoadListener([counter = loads](engine::Scene&) { ++*counter; });
 }
 
@@ -96,6 +98,14 @@ void AutoPlayer::PlayBattle(float now) {
     Buy(now);
 }
 
+bool AutoPlayer::Armed(BubbleType kind) {
+    if (!UnitsPooler::instance) return true;
+    for (const auto& entry : UnitsPooler::instance->unitsPooler.Pools)
+        if (entry.PoolType == kind && entry.objectToPool)
+            return entry.objectToPool->weapon || dynamic_cast<const UltraBubble*>(entry.objectToPool);
+    return true;
+}
+
 bool AutoPlayer::CanMerge(int kind) {
     for (const auto& unit : SaveSystem::saveData.playerData.unitsList)
         if (static_cast<int>(unit.bubbleType) == kind) return unit.unitMergeData.canMerge;
@@ -116,10 +126,11 @@ void AutoPlayer::Buy(float now) {
         }
         const ShotUnit unit{slot->bubbleType, 1, CanMerge(static_cast<int>(slot->bubbleType))};
         const ShotPlanner::Shot plan = ShotPlanner(world).Plan(unit);
-        // What the unit can do where it would land, then the dearer (stronger) kind; the money kind
-        // carries no weapon, so it counts for less.
-        const float worth = slot->bubbleType == BubbleType::Money ? 1.5f : 3.0f;
-        const float score = (plan.found ? plan.score : 0.0f) + worth * static_cast<float>(slot->price);
+        // A kind without a weapon earns nothing back: it is bought only to complete a merge.
+        const bool armed = Armed(slot->bubbleType);
+        if (!armed && !plan.merge) continue;
+        // What the unit can do where it would land, then the dearer (stronger) kind.
+        const float score = (plan.found ? plan.score : 0.0f) + 3.0f * static_cast<float>(slot->price);
         if (score > bestScore) {
             bestScore = score;
             best = slot;
@@ -140,7 +151,14 @@ void AutoPlayer::Shoot() {
     reader.unitSpeed = world.speed;
     const bool canMerge = unit->canMerge && unit->level < static_cast<int>(unit->upgrades.size());
     lastShot = ShotPlanner(world).Plan({unit->bubbleType, unit->level, canMerge});
-    const glm::vec2 aim = lastShot.found ? lastShot.direction : glm::vec2(0.0f, 1.0f);
+    glm::vec2 aim = lastShot.found ? lastShot.direction : glm::vec2(0.0f, 1.0f);
+    if (pace.aimError > 0.0f) {
+        // A person's finger is off by a little; the aim still points upward.
+        const float off = glm::radians(std::normal_distribution<float>(0.0f, pace.aimError)(aimNoise));
+        const float c = std::cos(off), s = std::sin(off);
+        aim = glm::vec2(c * aim.x - s * aim.y, s * aim.x + c * aim.y);
+        if (aim.y < 0.1f) aim = glm::normalize(glm::vec2(aim.x, 0.1f));
+    }
 
     // Press just beyond the launcher's dead band and drag out along the aim (behind the launcher
     // when it is inverted: the shot then goes away from the finger).

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <random>
 
 #include <glm/vec2.hpp>
 
@@ -22,9 +23,12 @@ public:
         float drag = 0.25f;  // from the press to the release point
         float tap = 0.05f;   // a tap is held this long
         float look = 0.1f;   // between looks when there is nothing to do
+        float aimError = 0.0f;  // degrees: the spread (standard deviation) of a person's aim
     };
     static Pace Quick() { return {}; }
-    static Pace Watchable() { return {0.6f, 0.5f, 0.15f, 0.1f}; }
+    static Pace Watchable() { return {0.6f, 0.5f, 0.15f, 0.1f, 0.0f}; }
+    // Quick, with a person's unsteady aim: the balance runs play like this.
+    static Pace Human() { return {0.3f, 0.25f, 0.05f, 0.1f, 1.5f}; }
 
     struct Stats {
         int taps = 0;       // tutorial, next and play buttons
@@ -33,7 +37,8 @@ public:
         int plannedMerges = 0;
     };
 
-    explicit AutoPlayer(Pace pace = Quick());
+    // The seed drives the aim error only; the game's own random sequence is not touched.
+    explicit AutoPlayer(Pace pace = Quick(), unsigned seed = 1);
 
     // After a battle: tap the end panel's next button, and in the menu the play button.
     bool playOn = true;
@@ -65,8 +70,11 @@ private:
     void StartDrag(glm::vec2 from, glm::vec2 to, glm::vec2 aim);
     bool Aimed() const;
     static bool CanMerge(int kind);
+    // Whether units of the kind fight: a weapon, or the ultra unit's touch (the units pool's template says).
+    static bool Armed(BubbleType kind);
 
     Pace pace;
+    std::mt19937 aimNoise;
     Stats stats;
     BattleReader reader;
     ShotWorld world;  // kept between looks so its lists keep their room

@@ -118,7 +118,7 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
     engine::UI::Reset();
     {
         engine::Engine eng;
-        AutoPlayer player(AutoPlayer::Quick());
+        AutoPlayer player(AutoPlayer::Human(), seed);
         player.playOn = false;
         engine::Platform platform(eng, &player);
 

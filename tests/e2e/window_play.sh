@@ -3,6 +3,8 @@
 # xdotool: a tap on the dagger's purchase slot, then a press on the launcher, a drag and a release.
 # It goes on buying and shooting until the battle ends, and checks the log (purchase, shot), the
 # analytics file (battle started and ended), the save file (gems saved) and an F12 screenshot.
+# The battle is "Level 2": a fresh player's kinds (the dagger), and no tutorial panels in the way
+# (the tutorial battle is played by tutorial_win.sh).
 set -euo pipefail
 game=$(realpath "${1:-build/debug/bubble-siege}")
 work=$(mktemp -d)
@@ -54,7 +56,6 @@ wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xv
 export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 
-# "Level 2": the first battle without tutorial panels in the way (a fresh save still shows battle 1).
 "$game" --data-dir "$work/data" --scene "Level 2" --seed 1 >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -137,7 +138,7 @@ done
 
 # --- what the game recorded
 grep -q '"event":"gameplay_started"' "$work/data/analytics.jsonl" || fail "no gameplay_started event"
-grep -q '"event":"level_started","level":1' "$work/data/analytics.jsonl" || fail "no level_started event for battle 1"
+grep -q '"event":"level_started","level":1' "$work/data/analytics.jsonl" || fail "no level_started event for the shown battle 1"
 if grep -q '"event":"level_completed"' "$work/data/analytics.jsonl"; then outcome=won; else outcome=lost; fi
 [ -s "$work/data/save.json" ] || fail "no save file"
 gems=$(grep -o '"currentGems":[0-9]*' "$work/data/save.json" | cut -d: -f2)

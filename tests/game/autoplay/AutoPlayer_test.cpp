@@ -19,6 +19,7 @@
 #include "game/grid/BubbleHolder.h"
 #include "game/grid/BubblesGridManager.h"
 #include "game/hud/UIManager.h"
+#include "game/pools/UnitsPooler.h"
 #include "game/shooting/ShooterController.h"
 #include "game/tutorial/TutorialShowPanelController.h"
 #include "game/units/BubbleController.h"
@@ -69,8 +70,9 @@ protected:
 
     void Load(const std::vector<std::string>& rows) {
         document["grid"]["rows"] = rows;
-        world.AddSceneJson("Battle", document);
-        engine::Scene& scene = world.Load("Battle");
+        const std::string name = "Battle " + std::to_string(++loads);  // each load its own document
+        world.AddSceneJson(name, document);
+        engine::Scene& scene = world.Load(name);
         ASSERT_TRUE(world.loadErrors.empty()) << world.loadErrors.front();
         shooter = Find<ShooterController>(scene);
         grid = Find<BubblesGridManager>(scene);
@@ -103,6 +105,7 @@ protected:
     ShooterController* shooter = nullptr;
     BubblesGridManager* grid = nullptr;
     UIManager* hud = nullptr;
+    int loads = 0;
 };
 
 TEST_F(AutoplayBattle, BuysAtTheSlotThenShootsIntoThePlannedCell) {
@@ -112,6 +115,7 @@ TEST_F(AutoplayBattle, BuysAtTheSlotThenShootsIntoThePlannedCell) {
         Load({"D* D* D* D* D*",
               "D  D  D  D  D",
               "  .  .  .  .  ."});
+        ASSERT_EQ(shooter->InvertedDirection, inverted);
         world.Step();
         const int money = hud->money;
         const AutoPlayer::Stats before = player.GetStats();
@@ -146,6 +150,29 @@ TEST_F(AutoplayBattle, CompletesAMerge) {
         },
         5.0f))
         << "three level-1 daggers became one of level 2";
+}
+
+TEST_F(AutoplayBattle, AKindWithoutAWeaponIsBoughtOnlyToCompleteAMerge) {
+    // Spending the money on units that cannot fight leaves nothing to earn more with.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int purchases;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to merge", {"D* D* D* D* D*", "D  D  D  D  D", "  .  .  .  .  ."}, 0},
+        {"a merge to complete", {"D* D* D* D* D*", "D  D  D  D  D", "D  d  .  d  D", "  .  .  .  .  ."}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.rows);
+        world.Step();
+        ASSERT_NE(UnitsPooler::instance, nullptr);
+        for (auto& entry : UnitsPooler::instance->unitsPooler.Pools) entry.objectToPool->weapon = nullptr;
+        const int before = player.GetStats().purchases;
+        RunUntil([&] { return shooter->canShoot; }, 3.0f);
+        EXPECT_EQ(player.GetStats().purchases - before, c.purchases);
+    }
 }
 
 TEST_F(AutoplayBattle, TapsThroughATutorialPanelThatHoldsTime) {

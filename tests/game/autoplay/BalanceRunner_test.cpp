@@ -74,4 +74,15 @@ TEST(BalanceRunnerTest, ABattleMissingFromTheBuildListIsNotPlayed) {
     EXPECT_NE(BalanceRunner::Table(levels).find("| Level 901 | not played: no scene \"Level 901\""), std::string::npos);
 }
 
+TEST(BalanceRunnerTest, TheTutorialBattleIsPlayedThroughItsPanelsToTheEnd) {
+    // A first run's "Level 1": the built-in player taps the tutorial's panels (which stop time) away
+    // and plays the battle out.
+    const BalanceRunner::Battle battle = BalanceRunner::PlayBattle(1, 1, 600.0f);
+    EXPECT_TRUE(battle.outcome == BalanceRunner::Outcome::Win || battle.outcome == BalanceRunner::Outcome::Loss)
+        << battle.problem;
+    EXPECT_GT(battle.shots, 0);
+    EXPECT_EQ(battle.errors, 0) << battle.problem;
+    EXPECT_GT(battle.seconds, 0.0f);
+}
+
 }  // namespace
