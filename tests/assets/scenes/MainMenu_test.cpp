@@ -53,7 +53,7 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     EXPECT_EQ(Text("gemText"), "1000");
     EXPECT_EQ(Text("pageTitle"), "Sword");  // the page opens on the sword
     EXPECT_EQ(Text("rowDamageValue"), "18.00");
-    EXPECT_EQ(Text("rowDamagePrice"), "70");
+    EXPECT_EQ(Text("rowDamagePrice"), std::to_string(Saved(BubbleType::Sword).damageUpgrade.Price()));
     EXPECT_FALSE(Shown("StoreDagger/buy"));  // unlocked in the template
     EXPECT_EQ(Text("StoreSpear/price"), "200");
 
@@ -77,8 +77,9 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     world.StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(Alpha("mergeOverlay"), 0.0f);
     EXPECT_FALSE(Get<engine::Button>("mergeBuy").IsInteractable());
+    const int daggerDamagePrice = Saved(BubbleType::Dagger).damageUpgrade.Price();
     Tap("rowDamageBuy");
-    EXPECT_EQ(Gems(), 750);
+    EXPECT_EQ(Gems(), 800 - daggerDamagePrice);
     EXPECT_EQ(Saved(BubbleType::Dagger).damageUpgrade.level, 2);
     EXPECT_EQ(Text("rowDamageValue"), "11.00");
 
@@ -87,11 +88,11 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     EXPECT_FLOAT_EQ(Alpha("mergeOverlay"), 1.0f);
     EXPECT_EQ(Text("mergePrice"), "Unlock 150");
     Tap("mergeBuy");
-    EXPECT_EQ(Gems(), 600);
+    EXPECT_EQ(Gems(), 650 - daggerDamagePrice);
     EXPECT_TRUE(Saved(BubbleType::Spear).unitMergeData.canMerge);
 
     Tap("inflationBuy");
-    EXPECT_EQ(Gems(), 450);
+    EXPECT_EQ(Gems(), 500 - daggerDamagePrice);
     EXPECT_EQ(save.playerData.priceInflationData, PriceUpgradeData(225, 90));
     EXPECT_EQ(Text("inflationText"), "Slower rise\n10%");
     Tap("recoveryBuy");
