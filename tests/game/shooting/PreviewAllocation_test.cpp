@@ -2,8 +2,8 @@
 // (with turns at the edges and ray casts) touches no heap.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "support/CountingNew.h"
+
 
 #include <glm/geometric.hpp>
 
@@ -11,21 +11,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/shooting/LaunchedObjectController.h"
 
-namespace {
-bool counting = false;
-int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The non-throwing forms too, so every allocation of the program pairs malloc with free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace shooting_test;
 
