@@ -1,7 +1,11 @@
 // Bubble Siege: command line, window or headless, the run loop.
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +18,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/ReplayFile.h"
+#include "engine/input/ReplayPlayer.h"
+#include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
@@ -22,6 +29,8 @@
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/BalanceRunner.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/StateHash.h"
 #include "game/frame/Startup.h"
 
 namespace {
@@ -84,6 +93,99 @@ void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames) {
     }
 }
 
+// Plays a replay in a window at the pace it was recorded. Paused, Space or Right runs one frame and
+// P plays on (P pauses again).
+void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::ReplayPlayer& player,
+                       engine::RenderModule& render, std::uint32_t frames, bool paused) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (player.Frame() < frames) {
+        if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
+        int steps = paused ? 0 : 1;
+        for (SDL_Keycode key : window.KeysPressed()) {
+            if (key == SDLK_p) {
+                paused = !paused;
+                steps = paused ? 0 : 1;
+            }
+            if (paused && (key == SDLK_SPACE || key == SDLK_RIGHT)) ++steps;
+        }
+        if (steps == 0) {
+            render.Render();
+            SDL_Delay(16);
+            continue;
+        }
+        for (int i = 0; i < steps && player.Frame() < frames; ++i) {
+            const float dt = player.Delta();
+            eng.Frame(dt);
+            if (!paused) {
+                // Wait out the frame's recorded length, unless presenting the frame took that long.
+                const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+                if (elapsed < dt) SDL_Delay(static_cast<Uint32>((dt - elapsed) * 1000.0));
+            }
+            last = SDL_GetPerformanceCounter();
+        }
+        if (paused) engine::Log::Info("Replay frame " + std::to_string(player.Frame()) + " of " + std::to_string(frames));
+    }
+}
+
+// The bytes of a data-folder file, when there is one that can be read.
+std::optional<std::string> DataFileBytes(const std::filesystem::path& file) {
+    if (!engine::Storage::Exists(file)) return std::nullopt;
+    std::string text, error;
+    if (!engine::Storage::ReadText(file, text, error, engine::ReplayFile::kMaxTextBytes)) return std::nullopt;
+    return text;
+}
+
+std::filesystem::path SettingsPath() { return engine::Storage::DataPath("settings.json"); }
+
+// Keeps the last run's replay as previous.replay and starts this run's as last.replay, in the data
+// folder's replays/. A failure costs only the recording.
+void RecordIntoDataFolder(engine::ReplayRecorder& recorder, const engine::ReplayFile::Header& header) {
+    namespace fs = std::filesystem;
+    const fs::path folder = engine::Storage::DataFolder() / "replays";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::exists(folder / "last.replay", ec)) fs::rename(folder / "last.replay", folder / "previous.replay", ec);
+    std::string error;
+    if (!recorder.Open(folder / "last.replay", header, error)) engine::Log::Warning("no replay of this run: " + error);
+}
+
+// A fresh data folder for a replay: DIR when it is given (it must be empty), else a new temporary one.
+bool MakeReplayFolder(const std::optional<std::string>& given, std::filesystem::path& folder, bool& temporary,
+                      std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    temporary = !given;
+    if (given) {
+        folder = *given;
+        if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
+            error = "--data-dir: \"" + *given + "\" is not empty; a replay needs a fresh data folder";
+            return false;
+        }
+        return true;
+    }
+    std::string pattern = (fs::temp_directory_path(ec) / "bubble-siege-replay-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data folder for the replay";
+        return false;
+    }
+    folder = pattern;
+    return true;
+}
+
+// Seeds the replay's data folder with the recorded save and settings.
+bool SeedReplayFolder(const engine::ReplayFile::Header& header, std::string& error) {
+    if (header.save && !engine::Storage::WriteText(SaveSystem::SavePath(), *header.save)) {
+        error = "cannot write the recorded save into the replay's data folder";
+        return false;
+    }
+    if (header.settings && !engine::Storage::WriteText(SettingsPath(), *header.settings)) {
+        error = "cannot write the recorded settings into the replay's data folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,10 +216,52 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble-siege: --runs needs --levels A-B\n");
         return 2;
     }
+    if (cl.replay && (cl.input || cl.autoplay || cl.record || cl.seed || cl.scene)) {
+        std::fprintf(stderr, "bubble-siege: --replay plays what was recorded; it does not go with --input, --autoplay, "
+                             "--record, --seed or --scene\n");
+        return 2;
+    }
+    if (cl.paused && (!cl.replay || cl.headless)) {
+        std::fprintf(stderr, "bubble-siege: --paused goes with --replay in a window\n");
+        return 2;
+    }
+
+    // A replay brings its own seed, scene, save and settings, and runs in a data folder of its own.
+    engine::ReplayFile replay;
+    std::filesystem::path replayFolder;
+    bool replayFolderIsTemporary = false;
+    if (cl.replay) {
+        std::string error;
+        if (!replay.Load(*cl.replay, error) ||
+            !MakeReplayFolder(cl.dataDir, replayFolder, replayFolderIsTemporary, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
+        cl.dataDir = replayFolder.string();
+        cl.seed = replay.header.seed;
+        if (replay.header.gameVersion != BUBBLE_VERSION)
+            engine::Log::Warning("the replay was recorded by Bubble Siege " + replay.header.gameVersion + ", this is " +
+                                 BUBBLE_VERSION + "; it may play out differently");
+    }
+    struct FolderCleanup {
+        std::filesystem::path folder;
+        ~FolderCleanup() {
+            std::error_code ec;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        }
+    } cleanup{replayFolderIsTemporary ? replayFolder : std::filesystem::path()};
+
     if (cl.seed) engine::Random::Seed(*cl.seed);
     if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
         std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
         return 2;
+    }
+    if (cl.replay) {
+        std::string error;
+        if (!SeedReplayFolder(replay.header, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     engine::ScriptedInput script;
@@ -134,9 +278,11 @@ int main(int argc, char** argv) {
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
     if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
+    engine::ReplayPlayer player(replay);
     engine::EngineModule* first = nullptr;
     if (cl.input) first = &script;
     if (autoplayer) first = autoplayer.get();
+    if (cl.replay) first = &player;
     engine::Platform platform(eng, first);
     game::InstallStartup();
 
@@ -145,16 +291,46 @@ int main(int argc, char** argv) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
+    if (cl.replay) cl.scene = replay.header.scene;
     int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
     if (start < 0) {
-        std::fprintf(stderr, "bubble-siege: no scene named \"%s\"\n", cl.scene->c_str());
+        std::fprintf(stderr, "bubble-siege: %sno scene named \"%s\"\n", cl.replay ? "the replay starts in " : "",
+                     cl.scene->c_str());
         return 2;
     }
+
+    // Every run but a replay is recorded: into the data folder's replays/, and into --record FILE.
+    engine::ReplayRecorder recordFile, recordLast;
+    if (!cl.replay) {
+        engine::ReplayFile::Header header;
+        header.gameVersion = BUBBLE_VERSION;
+        header.seed = engine::Random::CurrentSeed();
+        header.scene = engine::SceneManager::NameOf(start);
+        header.save = DataFileBytes(SaveSystem::SavePath());
+        header.settings = DataFileBytes(SettingsPath());
+        if (cl.record) {
+            std::string error;
+            if (!recordFile.Open(*cl.record, header, error)) {
+                std::fprintf(stderr, "bubble-siege: --record: %s\n", error.c_str());
+                return 2;
+            }
+            engine::Input::AddTap(recordFile);
+        }
+        RecordIntoDataFolder(recordLast, header);
+        if (recordLast.IsOpen()) engine::Input::AddTap(recordLast);
+    }
+    struct TapCleanup {
+        engine::ReplayRecorder* taps[2];
+        ~TapCleanup() {
+            for (auto* t : taps) engine::Input::RemoveTap(*t);
+        }
+    } tapCleanup{{&recordFile, &recordLast}};
 
     std::unique_ptr<engine::Window> window;
     if (!cl.headless) {
         engine::Window::Options options;
         options.screenshotFolder = engine::Storage::DataFolder();
+        options.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
         std::string error;
         window = engine::Window::Open(options, error);
         if (!window) {
@@ -165,13 +341,25 @@ int main(int argc, char** argv) {
     }
 
     engine::SceneManager::LoadSceneNow(start);
-    if (window) {
+    if (cl.replay) {
+        const std::uint32_t frames =
+            std::min(replay.frameCount, static_cast<std::uint32_t>(cl.frames.value_or(static_cast<int>(replay.frameCount))));
+        if (window)
+            RunReplayWindowed(eng, *window, player, platform.render, frames, cl.paused);
+        else
+            while (player.Frame() < frames && !engine::SceneManager::QuitRequested()) eng.Frame(player.Delta());
+        engine::Log::Info("Replay played " + std::to_string(player.Frame()) + " of " + std::to_string(replay.frameCount) +
+                          " frames");
+    } else if (window) {
         RunWindowed(eng, *window, cl.frames.value_or(-1));
     } else {
         const int frames = cl.frames.value_or(600);
         for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i) eng.Frame(kHeadlessFrame);
     }
 
+    recordFile.Close();
+    recordLast.Close();
+    if (cl.stateHash) std::printf("%s\n", StateHash::Line(StateHash::Compute()).c_str());
     int status = 0;
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);

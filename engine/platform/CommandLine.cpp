@@ -41,6 +41,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--state-hash") c.stateHash = true;
+        else if (a == "--paused") c.paused = true;
+        else if (a == "--record") { if (value(text)) c.record = text; }
+        else if (a == "--replay") { if (value(text)) c.replay = text; }
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
         else if (a == "--scene") { if (value(text)) c.scene = text; }
         else if (a == "--screenshot") { if (value(text)) c.screenshot = text; }
@@ -76,6 +80,10 @@ std::string CommandLine::Usage() {
            "  --seed N            seed the shared random generator\n"
            "  --screenshot FILE   write the last frame as a 1080x1920 PNG (works headless)\n"
            "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
+           "  --record FILE       record this run as a replay (see docs/replays.md)\n"
+           "  --replay FILE       play a replay in a fresh data folder, then stop\n"
+           "  --paused            with --replay in a window: start paused; Space or Right steps a frame, P plays\n"
+           "  --state-hash        print a hash of the save and the battle at exit\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
            "  --autoplay          let the built-in player play\n"
            "  --levels A-B        autoplay: the battles to play (headless)\n"

@@ -12,12 +12,16 @@ struct CommandLine {
     bool headless = false;
     bool validate = false;
     bool autoplay = false;
+    bool stateHash = false;
+    bool paused = false;  // replay: start paused, a key steps one frame
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     std::optional<int> frames;
     std::optional<unsigned> seed;
     std::optional<std::string> screenshot;
     std::optional<std::string> input;
+    std::optional<std::string> record;  // replay file to write
+    std::optional<std::string> replay;  // replay file to play
     std::optional<std::string> levels;  // autoplay: "A-B"
     std::optional<int> runs;            // autoplay: runs per level
     std::string error;
