@@ -329,7 +329,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Window> window;
     if (!cl.headless) {
         engine::Window::Options options;
-        options.screenshotFolder = engine::Storage::DataFolder();
+        // A replay's own data folder goes away with it; its screenshots land in the working folder.
+        options.screenshotFolder = replayFolderIsTemporary ? std::filesystem::path(".") : engine::Storage::DataFolder();
         options.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
         std::string error;
         window = engine::Window::Open(options, error);
