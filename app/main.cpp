@@ -316,7 +316,10 @@ int main(int argc, char** argv) {
             }
             engine::Input::AddTap(recordFile);
         }
-        RecordIntoDataFolder(recordLast, header);
+        // --record into replays/last.replay itself is that recording already.
+        std::error_code ec;
+        const auto last = std::filesystem::weakly_canonical(engine::Storage::DataFolder() / "replays" / "last.replay", ec);
+        if (!cl.record || std::filesystem::weakly_canonical(*cl.record, ec) != last) RecordIntoDataFolder(recordLast, header);
         if (recordLast.IsOpen()) engine::Input::AddTap(recordLast);
     }
     struct TapCleanup {

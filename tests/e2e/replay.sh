@@ -11,6 +11,7 @@ export SDL_VIDEODRIVER=dummy
 cd "$work"
 fail() { echo "replay: $*"; exit 1; }
 
+mkdir data && echo '{"music":0.25}' >data/settings.json  # the settings a replay must start from
 "$game" --headless --data-dir data --scene "Level 3" --autoplay --frames 900 --record r.replay --state-hash \
   >rec.out 2>rec.log || { cat rec.log; fail "the recorded run failed"; }
 "$game" --headless --replay r.replay --state-hash >rep.out 2>rep.log || { cat rep.log; fail "the replay failed"; }
@@ -28,6 +29,10 @@ saved=$(cat data/save.json)
 "$game" --headless --replay data/replays/previous.replay --state-hash >prev.out 2>/dev/null
 [ "$(cat prev.out)" = "$(cat rec.out)" ] || fail "previous.replay ends elsewhere"
 [ "$(cat data/save.json)" = "$saved" ] || fail "a replay changed the player's save"
+
+# A replay into a data folder of one's own leaves it there to look at, with the recorded settings.
+"$game" --headless --replay r.replay --data-dir mine --frames 5 2>/dev/null
+cmp -s data/settings.json mine/settings.json || fail "the replay did not start from the recorded settings"
 
 refused() {  # expected message, then the arguments
   local expected=$1; shift
