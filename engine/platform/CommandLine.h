@@ -15,6 +15,7 @@ struct CommandLine {
     bool stateHash = false;
     bool paused = false;  // replay: start paused, a key steps one frame
     std::optional<std::string> dataDir;
+    std::optional<std::string> assets;
     std::optional<std::string> scene;
     std::optional<int> frames;
     std::optional<unsigned> seed;
