@@ -116,14 +116,14 @@ Outcome Replay(const engine::ReplayFile& replay, bool draw = false) {
 class ReplayTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        file = new std::filesystem::path(testing::TempDir() + "/battle.replay");
+        folder = new test::TempFolder();  // ctest runs each test in a process of its own, side by side
+        file = new std::filesystem::path(folder->path / "battle.replay");
         test::TempFolder data;
         recorded = new Outcome(Record(data.path, *file));
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        std::filesystem::remove(*file, ec);
         delete file;
+        delete folder;
         delete recorded;
     }
     void TearDown() override {
@@ -137,6 +137,7 @@ protected:
         return replay;
     }
 
+    static inline test::TempFolder* folder = nullptr;
     static inline std::filesystem::path* file = nullptr;
     static inline Outcome* recorded = nullptr;
 };
