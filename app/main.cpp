@@ -151,6 +151,33 @@ void RecordIntoDataFolder(engine::ReplayRecorder& recorder, const engine::Replay
     if (!recorder.Open(folder / "last.replay", header, error)) engine::Log::Warning("no replay of this run: " + error);
 }
 
+// Starts this run's recordings (the header is the data folder as it is now, before the save loads):
+// into --record FILE when given (false, with a message, when it cannot be written) and into
+// replays/last.replay.
+bool StartRecording(const std::optional<std::string>& recordFile, const std::string& scene,
+                    engine::ReplayRecorder& toFile, engine::ReplayRecorder& toDataFolder) {
+    engine::ReplayFile::Header header;
+    header.gameVersion = BUBBLE_VERSION;
+    header.seed = engine::Random::CurrentSeed();
+    header.scene = scene;
+    header.save = DataFileBytes(SaveSystem::SavePath());
+    header.settings = DataFileBytes(SettingsPath());
+    if (recordFile) {
+        std::string error;
+        if (!toFile.Open(*recordFile, header, error)) {
+            std::fprintf(stderr, "bubble-siege: --record: %s\n", error.c_str());
+            return false;
+        }
+        engine::Input::AddTap(toFile);
+    }
+    // --record into replays/last.replay itself is that recording already.
+    std::error_code ec;
+    const auto last = std::filesystem::weakly_canonical(engine::Storage::DataFolder() / "replays" / "last.replay", ec);
+    if (!recordFile || std::filesystem::weakly_canonical(*recordFile, ec) != last) RecordIntoDataFolder(toDataFolder, header);
+    if (toDataFolder.IsOpen()) engine::Input::AddTap(toDataFolder);
+    return true;
+}
+
 // A fresh data folder for a replay: DIR when it is given (it must be empty), else a new temporary one.
 bool MakeReplayFolder(const std::optional<std::string>& given, std::filesystem::path& folder, bool& temporary,
                       std::string& error) {
@@ -312,27 +339,7 @@ int main(int argc, char** argv) {
 
     // Every run but a replay is recorded: into the data folder's replays/, and into --record FILE.
     engine::ReplayRecorder recordFile, recordLast;
-    if (!cl.replay) {
-        engine::ReplayFile::Header header;
-        header.gameVersion = BUBBLE_VERSION;
-        header.seed = engine::Random::CurrentSeed();
-        header.scene = engine::SceneManager::NameOf(start);
-        header.save = DataFileBytes(SaveSystem::SavePath());
-        header.settings = DataFileBytes(SettingsPath());
-        if (cl.record) {
-            std::string error;
-            if (!recordFile.Open(*cl.record, header, error)) {
-                std::fprintf(stderr, "bubble-siege: --record: %s\n", error.c_str());
-                return 2;
-            }
-            engine::Input::AddTap(recordFile);
-        }
-        // --record into replays/last.replay itself is that recording already.
-        std::error_code ec;
-        const auto last = std::filesystem::weakly_canonical(engine::Storage::DataFolder() / "replays" / "last.replay", ec);
-        if (!cl.record || std::filesystem::weakly_canonical(*cl.record, ec) != last) RecordIntoDataFolder(recordLast, header);
-        if (recordLast.IsOpen()) engine::Input::AddTap(recordLast);
-    }
+    if (!cl.replay && !StartRecording(cl.record, engine::SceneManager::NameOf(start), recordFile, recordLast)) return 2;
     struct TapCleanup {
         engine::ReplayRecorder* taps[2];
         ~TapCleanup() {
