@@ -65,10 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "portrait bubble-shooter battle game
- Buy units at the purchase slots, drag to aim along the dotted path that
- rebounds from the screen edges, and release to shoot them into a hexagonal
- grid. Three connected units of a kind merge into a stronger one, and your
- units fight their way to the wall that creeps down towards you. Between
- battles a main menu sells unit kinds and upgrades for gems.")
+set(CPACK_PACKAGE_DESCRIPTION "Buy units at the purchase slots, drag to aim along the dotted path that
+rebounds from the screen edges, and release to shoot them into a hexagonal
+grid. Three connected units of a kind merge into a stronger one, and your
+units fight their way to the wall that creeps down towards you. Between
+battles a main menu sells unit kinds and upgrades for gems.")
 include(CPack)
