@@ -31,7 +31,7 @@ set(BUBBLE_MAN)
 if(HELP2MAN)
   set(BUBBLE_MAN ${BUBBLE_DIST}/bubble-siege.6.gz)
   add_custom_command(OUTPUT ${BUBBLE_MAN}
-    COMMAND ${HELP2MAN} --no-info --section 6 --source "Bubble Siege" --version-string ${PROJECT_VERSION}
+    COMMAND ${HELP2MAN} --no-info --section 6 --source "Bubble Siege ${PROJECT_VERSION}" --version-string ${PROJECT_VERSION}
       --name "portrait bubble-shooter battle game" --output ${BUBBLE_DIST}/bubble-siege.6 $<TARGET_FILE:bubble-siege>
     COMMAND gzip -n -9 -f ${BUBBLE_DIST}/bubble-siege.6
     DEPENDS bubble-siege
