@@ -140,11 +140,12 @@ std::optional<std::string> DataFileBytes(const std::filesystem::path& file) {
 std::filesystem::path SettingsPath() { return engine::Storage::DataPath("settings.json"); }
 
 // Keeps the last run's replay as previous.replay and starts this run's as last.replay, in the data
-// folder's replays/. A failure costs only the recording.
+// folder's replays/. A failure costs only the recording; without a data folder there is none.
 void RecordIntoDataFolder(engine::ReplayRecorder& recorder, const engine::ReplayFile::Header& header) {
     namespace fs = std::filesystem;
-    const fs::path folder = engine::Storage::DataFolder() / "replays";
     std::error_code ec;
+    if (!fs::is_directory(engine::Storage::DataFolder(), ec)) return;  // already warned: nothing is kept this time
+    const fs::path folder = engine::Storage::DataFolder() / "replays";
     fs::create_directories(folder, ec);
     if (fs::exists(folder / "last.replay", ec)) fs::rename(folder / "last.replay", folder / "previous.replay", ec);
     std::string error;
