@@ -24,6 +24,7 @@ struct ButtonCalls {
     };
     std::vector<Call> calls;
     int generation = 0;  // bumped on every read, so references of an overridden list are dropped
+    bool empty() const { return calls.empty(); }
 };
 
 template <>
@@ -62,7 +63,7 @@ public:
 
     static void Describe(TypeBuilder<Button>& t) {
         t.Field("interactable", &Button::interactable)
-            .Field("onClick", &Button::onClick)
+            .Field("onClick", &Button::onClick).Required()
             .Field("size", &Button::size)
             .Field("normalColor", &Button::normalColor)
             .Field("pressedColor", &Button::pressedColor)

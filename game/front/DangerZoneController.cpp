@@ -11,11 +11,12 @@
 #include "game/units/BubbleController.h"
 
 void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("spriteView", &DangerZoneController::spriteView)
         .Field("flashColor", &DangerZoneController::flashColor)
         .Field("flashActivationDistance", &DangerZoneController::flashActivationDistance)
         .Field("flashSpeed", &DangerZoneController::flashSpeed)
-        .Field("gradientTransform", &DangerZoneController::gradientTransform)
+        .Field("gradientTransform", &DangerZoneController::gradientTransform).Required()
         .Field("gradientSize", &DangerZoneController::gradientSize)
         .Field("gradientSpeed", &DangerZoneController::gradientSpeed);
 }

@@ -27,6 +27,7 @@
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
 void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("bubbleType", &BubbleController::bubbleType)
         .Field("maxHitPoints", &BubbleController::maxHitPoints)
         .Field("healthText", &BubbleController::healthText)
@@ -35,7 +36,7 @@ void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
         .Field("shootingForce", &BubbleController::shootingForce)
         .Field("weapon", &BubbleController::weapon)
         .Field("isPlayer", &BubbleController::isPlayer)
-        .Field("modelHolder", &BubbleController::modelHolder)
+        .Field("modelHolder", &BubbleController::modelHolder).Required()
         .Field("flashObject", &BubbleController::flashObject)
         .Field("greyScaleObject", &BubbleController::greyScaleObject)
         .Field("trailRenderer", &BubbleController::trailRenderer)
@@ -51,8 +52,8 @@ void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
         .Field("lookSpeed", &BubbleController::lookSpeed)
         .Field("bubbleHolder", &BubbleController::bubbleHolder)
         .Field("lightRenderersHolder", &BubbleController::lightRenderersHolder)
-        .Field("dropShadow", &BubbleController::dropShadow)
-        .Field("lv1Renderer", &BubbleController::lv1Renderer)
+        .Field("dropShadow", &BubbleController::dropShadow).Required()
+        .Field("lv1Renderer", &BubbleController::lv1Renderer).Required()
         .Field("highlightMat", &BubbleController::highlightMat)
         .Method("EndMerge", &BubbleController::EndMerge);
 }
