@@ -77,7 +77,7 @@ void ContentWatcher::Check(bool reload) {
         Log::Error(title + " (" + std::to_string(errors.size()) + (errors.size() == 1 ? " problem" : " problems") + ")");
         if (reload)
             for (const std::string& e : errors) Log::Error(e);
-        panel.Show(title, errors);
+        panel.Show(title, errors, Content::Root().string());
         return;
     }
     panel.Hide();

@@ -69,9 +69,13 @@ void ProblemPanel::Build() {
     label->color = {1.0f, 0.86f, 0.80f, 1.0f};
 }
 
-void ProblemPanel::Show(const std::string& title, const std::vector<std::string>& problems) {
+void ProblemPanel::Show(const std::string& title, const std::vector<std::string>& problems, const std::string& folder) {
     if (!root) Build();
-    text = Format(title, problems);
+    std::vector<std::string> shown = problems;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (std::string& p : shown)
+        if (!prefix.empty() && p.rfind(prefix, 0) == 0) p.erase(0, prefix.size());
+    text = Format(title, shown);
     label->SetText(text);
     // Sized to its lines and hung from the top of the screen.
     const float lines = 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n'));

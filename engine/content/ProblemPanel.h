@@ -13,9 +13,10 @@ class UIText;
 class ProblemPanel {
 public:
     static constexpr int kMaxLines = 30;
-    static constexpr size_t kLineLength = 62;  // characters per line at the panel's font size
+    static constexpr size_t kLineLength = 56;  // characters per line at the panel's font size
 
-    void Show(const std::string& title, const std::vector<std::string>& problems);
+    // Paths under `folder` (the data folder) are shown relative to it.
+    void Show(const std::string& title, const std::vector<std::string>& problems, const std::string& folder = {});
     void Hide();
     bool Shown() const;
     const std::string& Text() const { return text; }

@@ -82,7 +82,8 @@ TEST_F(ContentWatcherTest, AGoodEditReloadsABrokenOneKeepsTheOldSceneUntilTheNex
         EXPECT_EQ(watcher.Problems()[0].rfind(file + ": ", 0), 0u) << watcher.Problems()[0];
         EXPECT_TRUE(log.Contains(watcher.Problems()[0]));
         EXPECT_TRUE(watcher.Panel().Shown());
-        EXPECT_NE(watcher.Panel().Text().find("Room.json"), std::string::npos);
+        EXPECT_EQ(watcher.Panel().Text().find(root.path.string()), std::string::npos);  // paths shown under the data folder
+        EXPECT_NE(watcher.Panel().Text().find("\nscenes/Room.json: "), std::string::npos) << watcher.Panel().Text();
         world.Step();
     }
 
