@@ -24,7 +24,8 @@ struct ButtonCalls {
     };
     std::vector<Call> calls;
     int generation = 0;  // bumped on every read, so references of an overridden list are dropped
-    bool empty() const { return calls.empty(); }
+    int written = 0;     // bindings the content wrote, the ones in error too (they are reported on their own)
+    bool empty() const { return written == 0; }
 };
 
 template <>

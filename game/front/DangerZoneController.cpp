@@ -16,7 +16,7 @@ void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t
         .Field("flashColor", &DangerZoneController::flashColor)
         .Field("flashActivationDistance", &DangerZoneController::flashActivationDistance)
         .Field("flashSpeed", &DangerZoneController::flashSpeed)
-        .Field("gradientTransform", &DangerZoneController::gradientTransform).Required()
+        .Field("gradientTransform", &DangerZoneController::gradientTransform)
         .Field("gradientSize", &DangerZoneController::gradientSize)
         .Field("gradientSpeed", &DangerZoneController::gradientSpeed);
 }

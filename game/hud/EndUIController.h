@@ -19,12 +19,12 @@ public:
     engine::UIText* gemsText = nullptr;
 
     static void Describe(engine::TypeBuilder<EndUIController>& t) {
-        t.Field("bgImage", &EndUIController::bgImage).Required()
-            .Field("victoryCanvasGroup", &EndUIController::victoryCanvasGroup).Required()
-            .Field("defeatCanvasGroup", &EndUIController::defeatCanvasGroup).Required()
-            .Field("scoreCanvasGroup", &EndUIController::scoreCanvasGroup).Required()
-            .Field("killsText", &EndUIController::killsText).Required()
-            .Field("gemsText", &EndUIController::gemsText).Required()
+        t.Field("bgImage", &EndUIController::bgImage)
+            .Field("victoryCanvasGroup", &EndUIController::victoryCanvasGroup)
+            .Field("defeatCanvasGroup", &EndUIController::defeatCanvasGroup)
+            .Field("scoreCanvasGroup", &EndUIController::scoreCanvasGroup)
+            .Field("killsText", &EndUIController::killsText)
+            .Field("gemsText", &EndUIController::gemsText)
             .Method("Next", &EndUIController::Next)
             .Method("Restart", &EndUIController::Restart);
     }

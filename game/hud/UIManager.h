@@ -51,19 +51,19 @@ public:
     engine::Node* unitTargetTransfrom = nullptr;
 
     static void Describe(engine::TypeBuilder<UIManager>& t) {
-        t.Field("canvasSpace", &UIManager::canvasSpace).Required()
-            .Field("levelText", &UIManager::levelText).Required()
+        t.Field("canvasSpace", &UIManager::canvasSpace)
+            .Field("levelText", &UIManager::levelText)
             .Field("money", &UIManager::money)
-            .Field("moneyText", &UIManager::moneyText).Required()
-            .Field("coinTemplate", &UIManager::coinTemplate).Required()
-            .Field("coinUITarget", &UIManager::coinUITarget).Required()
+            .Field("moneyText", &UIManager::moneyText)
+            .Field("coinTemplate", &UIManager::coinTemplate)
+            .Field("coinUITarget", &UIManager::coinUITarget)
             .Field("gems", &UIManager::gems)
-            .Field("gemsText", &UIManager::gemsText).Required()
-            .Field("gemTemplate", &UIManager::gemTemplate).Required()
-            .Field("gemUITarget", &UIManager::gemUITarget).Required()
+            .Field("gemsText", &UIManager::gemsText)
+            .Field("gemTemplate", &UIManager::gemTemplate)
+            .Field("gemUITarget", &UIManager::gemUITarget)
             .Field("unitUISlots", &UIManager::unitUISlots)
-            .Field("unitUIMovingClone", &UIManager::unitUIMovingClone).Required()
-            .Field("unitTargetTransfrom", &UIManager::unitTargetTransfrom).Required();
+            .Field("unitUIMovingClone", &UIManager::unitUIMovingClone)
+            .Field("unitTargetTransfrom", &UIManager::unitTargetTransfrom);
     }
 
     void OnEnable() override;

@@ -33,14 +33,14 @@ public:
     glm::vec4 highPriceColor{1.0f, 0.3f, 0.3f, 1.0f};
 
     static void Describe(engine::TypeBuilder<UnitUIGamePlaySlotController>& t) {
-        t.Field("slotImage", &UnitUIGamePlaySlotController::slotImage).Required()
-            .Field("iconImage", &UnitUIGamePlaySlotController::iconImage).Required()
-            .Field("enabledSprite", &UnitUIGamePlaySlotController::enabledSprite).Required()
-            .Field("disabledSprite", &UnitUIGamePlaySlotController::disabledSprite).Required()
+        t.Field("slotImage", &UnitUIGamePlaySlotController::slotImage)
+            .Field("iconImage", &UnitUIGamePlaySlotController::iconImage)
+            .Field("enabledSprite", &UnitUIGamePlaySlotController::enabledSprite)
+            .Field("disabledSprite", &UnitUIGamePlaySlotController::disabledSprite)
             .Field("nameText", &UnitUIGamePlaySlotController::nameText)
             .Field("price", &UnitUIGamePlaySlotController::price)
-            .Field("priceText", &UnitUIGamePlaySlotController::priceText).Required()
-            .Field("button", &UnitUIGamePlaySlotController::button).Required()
+            .Field("priceText", &UnitUIGamePlaySlotController::priceText)
+            .Field("button", &UnitUIGamePlaySlotController::button)
             .Field("bubbleType", &UnitUIGamePlaySlotController::bubbleType)
             .Field("priceIncreasePercentage", &UnitUIGamePlaySlotController::priceIncreasePercentage)
             .Field("priceDecreaseValue", &UnitUIGamePlaySlotController::priceDecreaseValue)

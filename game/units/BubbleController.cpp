@@ -27,7 +27,6 @@
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
 void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
-    t.Needs<engine::Collider2D>();
     t.Field("bubbleType", &BubbleController::bubbleType)
         .Field("maxHitPoints", &BubbleController::maxHitPoints)
         .Field("healthText", &BubbleController::healthText)
@@ -36,7 +35,7 @@ void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
         .Field("shootingForce", &BubbleController::shootingForce)
         .Field("weapon", &BubbleController::weapon)
         .Field("isPlayer", &BubbleController::isPlayer)
-        .Field("modelHolder", &BubbleController::modelHolder).Required()
+        .Field("modelHolder", &BubbleController::modelHolder)
         .Field("flashObject", &BubbleController::flashObject)
         .Field("greyScaleObject", &BubbleController::greyScaleObject)
         .Field("trailRenderer", &BubbleController::trailRenderer)
@@ -52,8 +51,8 @@ void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
         .Field("lookSpeed", &BubbleController::lookSpeed)
         .Field("bubbleHolder", &BubbleController::bubbleHolder)
         .Field("lightRenderersHolder", &BubbleController::lightRenderersHolder)
-        .Field("dropShadow", &BubbleController::dropShadow).Required()
-        .Field("lv1Renderer", &BubbleController::lv1Renderer).Required()
+        .Field("dropShadow", &BubbleController::dropShadow)
+        .Field("lv1Renderer", &BubbleController::lv1Renderer)
         .Field("highlightMat", &BubbleController::highlightMat)
         .Method("EndMerge", &BubbleController::EndMerge);
 }
