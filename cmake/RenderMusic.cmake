@@ -17,7 +17,7 @@ execute_process(COMMAND ${FLUIDSYNTH} -ni -q -g 0.6 -r 44100 -T wav -F ${wav} ${
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "fluidsynth could not render ${mid}")
 endif()
-execute_process(COMMAND ${SOX} ${wav} -C 3 ${OUT} trim ${preroll} ${loop} gain -n -2 RESULT_VARIABLE rc)
+execute_process(COMMAND ${SOX} ${wav} -C 3 ${OUT} trim ${preroll} ${loop} gain -n -4 RESULT_VARIABLE rc)
 file(REMOVE ${wav})
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sox could not cut and encode ${THEME}")

@@ -85,7 +85,7 @@ class Sound:
             y += a * (rnd.uniform(-1, 1) - y)
             self.buf[s0 + i] += vol * env(t, dur) * y * 2.0
 
-    def write(self, path, peak=0.7):
+    def write(self, path, peak=0.6):
         m = max(1e-9, max(abs(v) for v in self.buf))
         g = peak / m
         fade = min(len(self.buf), int(0.004 * RATE))

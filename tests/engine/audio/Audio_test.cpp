@@ -110,6 +110,21 @@ TEST_F(AudioTest, HeadlessIsSilentWithOneLineAndStillCountsRequests) {
     EXPECT_FALSE(Audio::IsMusicSounding());
 }
 
+TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentWithOneLine) {
+    const std::string driver = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::LogCapture log;
+    Audio::Start(false, Catalogue());
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    EXPECT_FALSE(Audio::HasDevice());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Sound is off: no audio device"));
+    Audio::Play("shot");
+    Audio::PlayMusic("battle");
+    EXPECT_EQ(Audio::CountsOf("shot").requested, 1);
+    EXPECT_FALSE(Audio::IsMusicSounding());
+}
+
 TEST_F(AudioTest, AMissingCatalogueLeavesTheGameSilentNotBroken) {
     engine::LogCapture log;
     Audio::Start(false, data.path / "nowhere.json");
