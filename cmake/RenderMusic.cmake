@@ -1,10 +1,10 @@
 # One theme: MIDI with a pre-roll -> fluidsynth -> WAV -> sox: cut the loop after the pre-roll,
 # normalise, encode as OGG. Run with cmake -P and the variables PYTHON FLUIDSYNTH SOX SOUNDFONT
-# SCRIPT THEME OUT.
+# SCRIPT THEME OUT WORK (the folder for the MIDI file and the render).
 get_filename_component(dir ${OUT} DIRECTORY)
-file(MAKE_DIRECTORY ${dir})
-set(mid ${dir}/${THEME}.mid)
-set(wav ${dir}/${THEME}.render.wav)
+file(MAKE_DIRECTORY ${dir} ${WORK})
+set(mid ${WORK}/${THEME}.mid)
+set(wav ${WORK}/${THEME}.render.wav)
 execute_process(COMMAND ${PYTHON} ${SCRIPT} ${THEME} ${mid} 4 OUTPUT_VARIABLE lengths RESULT_VARIABLE rc
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT rc EQUAL 0)
