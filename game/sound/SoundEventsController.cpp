@@ -15,6 +15,7 @@ ENGINE_REGISTER_COMPONENT(SoundEventsController)
 
 namespace {
 void OnButtonPress(bool accepted) { GameSounds::Play(accepted ? Cue::Tap : Cue::Refused); }
+const SoundEventsController* pressListener = nullptr;  // the one that set the buttons' observer
 }  // namespace
 
 void SoundEventsController::OnEnable() {
@@ -28,6 +29,7 @@ void SoundEventsController::OnEnable() {
     UnitsStoreManager::e_UpdateCurrency.Add<&SoundEventsController::OnStoreCurrency>(this);
     UnitsStoreManager::e_OnUnitPurchase.Add<&SoundEventsController::OnUnitPurchase>(this);
     engine::Button::SetPressObserver(&OnButtonPress);
+    pressListener = this;
     inDanger = false;
 }
 
@@ -41,7 +43,11 @@ void SoundEventsController::OnDisable() {
     EndUIController::e_ShowEndPanel.Remove<&SoundEventsController::OnShowEndPanel>(this);
     UnitsStoreManager::e_UpdateCurrency.Remove<&SoundEventsController::OnStoreCurrency>(this);
     UnitsStoreManager::e_OnUnitPurchase.Remove<&SoundEventsController::OnUnitPurchase>(this);
-    engine::Button::SetPressObserver(nullptr);
+    // A listener of the next scene may already have taken over the buttons.
+    if (pressListener == this) {
+        engine::Button::SetPressObserver(nullptr);
+        pressListener = nullptr;
+    }
     if (ducked) engine::Audio::Duck(false);
     ducked = false;
 }
