@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/platform/AppFocus.h"
 #include "game/frame/GameManager.h"
 
@@ -21,6 +22,7 @@ void FocusPauseController::OnDisable() {
 
 void FocusPauseController::OnFocus(bool focused) {
     if (focused || battleOver || !pauseToggle) return;
+    engine::Log::Info("The window lost the focus: the battle is paused");
     pauseToggle->Show();
     // Only while the panel shows: its Resume releases the hold.
     if (pauseToggle->target && pauseToggle->target->ActiveInHierarchy()) engine::Audio::Hold(true);
