@@ -24,6 +24,7 @@
 #include "engine/ui/UIText.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/frame/GameManager.h"
+#include "game/front/DangerZoneController.h"
 #include "game/frame/SaveSystem.h"
 #include "game/grid/BubbleHolder.h"
 #include "game/grid/BubblesGridManager.h"
@@ -144,6 +145,37 @@ TEST_F(SoundBattle, ABurstOfCoinsIsHeldToItsVoiceLimitAndPaymentsMakeNone) {
     EXPECT_EQ(Played("coin"), 3);
     EXPECT_EQ(Audio::CountsOf("coin").dropped, 7);
     EXPECT_EQ(Played("gem"), 1);
+}
+
+TEST_F(SoundBattle, APurchaseWithoutTheMoneyIsRefusedAudibly) {
+    Load();
+    UIManager* hud = nullptr;
+    for (const auto& e : world.Scene().Entities())
+        if (auto* h = e->GetComponent<UIManager>()) hud = h;
+    ASSERT_NE(hud, nullptr);
+    UIManager::e_UpdateCurrency.Invoke(true, -hud->money);  // spent: the dagger slot cannot be paid
+    world.Step();
+    world.Press(540, 150);  // the dagger's slot, alone in the row
+    world.Step();
+    world.Release(540, 150);
+    world.Step();
+    EXPECT_EQ(Requested("refused"), 1);
+    EXPECT_EQ(Requested("tap") + Requested("purchase"), 0);
+}
+
+TEST_F(SoundBattle, TheDangerWarningRepeatsWhileAUnitStaysInTheZone) {
+    Load();
+    auto danger = [&](bool inDanger, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            DangerZoneController::e_OnDangerZoneStateChange.Invoke(inDanger);
+            world.Step();
+        }
+    };
+    danger(true, 3.2f);  // at 0, 1.5 and 3 s
+    EXPECT_EQ(Requested("danger"), 3);
+    danger(false, 0.5f);
+    danger(true, 0.1f);  // a new unit in the zone is warned of at once
+    EXPECT_EQ(Requested("danger"), 4);
 }
 
 TEST_F(SoundBattle, VictorySoundsOnceAndLowersTheMusicUntilTheBattleIsLeft) {
