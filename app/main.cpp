@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentWatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +29,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/ContactSheet.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -56,6 +60,14 @@ bool WriteScreenshot(const std::string& file) {
     }
     std::fprintf(stderr, "bubble-siege: --screenshot: %s\n", error.c_str());
     return false;
+}
+
+// The battles of the build list ("Level N"), in build order.
+std::vector<int> BattleScenes() {
+    std::vector<int> battles;
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+        if (engine::SceneManager::NameOf(i).rfind("Level ", 0) == 0) battles.push_back(i);
+    return battles;
 }
 
 // --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
@@ -137,7 +149,7 @@ std::optional<std::string> DataFileBytes(const std::filesystem::path& file) {
     return text;
 }
 
-std::filesystem::path SettingsPath() { return engine::Storage::DataPath("settings.json"); }
+std::filesystem::path SettingsPath() { return engine::AudioSettings::FilePath(); }
 
 // Keeps the last run's replay as previous.replay and starts this run's as last.replay, in the data
 // folder's replays/. A failure costs only the recording; without a data folder there is none.
@@ -255,9 +267,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble-siege: --runs needs --levels A-B\n");
         return 2;
     }
-    if (cl.replay && (cl.input || cl.autoplay || cl.record || cl.seed || cl.scene)) {
+    if (cl.replay && (cl.input || cl.autoplay || cl.record || cl.seed || cl.scene || cl.watch)) {
         std::fprintf(stderr, "bubble-siege: --replay plays what was recorded; it does not go with --input, --autoplay, "
-                             "--record, --seed or --scene\n");
+                             "--record, --seed, --scene or --watch\n");
         return 2;
     }
     if (cl.paused && (!cl.replay || cl.headless)) {
@@ -312,6 +324,10 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.autoplay && cl.levels) return PlayLevels(cl);
+    if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
+        std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
+        return 2;
+    }
 
     engine::Engine eng;
     // The built-in player takes its time in a window, so that it can be watched.
@@ -324,6 +340,8 @@ int main(int argc, char** argv) {
     if (cl.replay) first = &player;
     engine::Platform platform(eng, first);
     game::InstallStartup();
+    engine::ContentWatcher watcher;
+    if (cl.watch) eng.AddModule(watcher);
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
@@ -331,6 +349,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cl.replay) cl.scene = replay.header.scene;
+    if (cl.contactSheet) {
+        std::string error;
+        if (engine::ContactSheet::Write(eng, BattleScenes(), *cl.contactSheet, error)) return 0;
+        std::fprintf(stderr, "bubble-siege: --contact-sheet: %s\n", error.c_str());
+        return 1;
+    }
     int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
     if (start < 0) {
         std::fprintf(stderr, "bubble-siege: %sno scene named \"%s\"\n", cl.replay ? "the replay starts in " : "",
@@ -363,6 +387,8 @@ int main(int argc, char** argv) {
         platform.render.SetTarget(&window->GetRenderer());
     }
 
+    // Silent when headless or when the machine has no sound; never a reason to stop.
+    engine::Audio::Start(cl.headless);
     engine::SceneManager::LoadSceneNow(start);
     if (cl.replay) {
         const std::uint32_t frames =
@@ -387,6 +413,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    engine::Audio::Stop();
     window.reset();
     return status;
 }

@@ -45,11 +45,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--paused") c.paused = true;
         else if (a == "--record") { if (value(text)) c.record = text; }
         else if (a == "--replay") { if (value(text)) c.replay = text; }
+        else if (a == "--watch") c.watch = true;
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
         else if (a == "--assets") { if (value(text)) c.assets = text; }
         else if (a == "--scene") { if (value(text)) c.scene = text; }
         else if (a == "--screenshot") { if (value(text)) c.screenshot = text; }
         else if (a == "--input") { if (value(text)) c.input = text; }
+        else if (a == "--contact-sheet") { if (value(text)) c.contactSheet = text; }
         else if (a == "--levels") {
             if (value(text)) {
                 size_t dash = text.find('-');
@@ -89,6 +91,8 @@ std::string CommandLine::Usage() {
            "                      one frame, P plays on and pauses again\n"
            "  --state-hash        print a hash of the save and the battle at exit\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
+           "  --watch             reload the running scene when its scene file or a template changes\n"
+           "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n"
            "  --autoplay          let the built-in player play\n"
            "  --levels A-B        autoplay: the battles to play (headless)\n"
            "  --runs N            autoplay: runs per battle\n";

@@ -14,6 +14,7 @@ struct CommandLine {
     bool autoplay = false;
     bool stateHash = false;
     bool paused = false;  // replay: start paused, a key steps one frame
+    bool watch = false;  // reload the running scene when its files change
     std::optional<std::string> dataDir;
     std::optional<std::string> assets;
     std::optional<std::string> scene;
@@ -23,6 +24,7 @@ struct CommandLine {
     std::optional<std::string> input;
     std::optional<std::string> record;  // replay file to write
     std::optional<std::string> replay;  // replay file to play
+    std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
     std::optional<std::string> levels;  // autoplay: "A-B"
     std::optional<int> runs;            // autoplay: runs per level
     std::string error;

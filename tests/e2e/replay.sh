@@ -11,7 +11,9 @@ export SDL_VIDEODRIVER=dummy
 cd "$work"
 fail() { echo "replay: $*"; exit 1; }
 
-mkdir data && echo '{"music":0.25}' >data/settings.json  # the settings a replay must start from
+# The settings a replay must start from.
+echo '{"sound":false,"music":true,"soundVolume":0.5,"musicVolume":0.25}' >settings.orig
+mkdir data && cp settings.orig data/settings.json
 "$game" --headless --data-dir data --scene "Level 3" --autoplay --frames 900 --record r.replay --state-hash \
   >rec.out 2>rec.log || { cat rec.log; fail "the recorded run failed"; }
 "$game" --headless --replay r.replay --state-hash >rep.out 2>rep.log || { cat rep.log; fail "the replay failed"; }
@@ -32,7 +34,7 @@ saved=$(cat data/save.json)
 
 # A replay into a data folder of one's own leaves it there to look at, with the recorded settings.
 "$game" --headless --replay r.replay --data-dir mine --frames 5 2>/dev/null
-cmp -s data/settings.json mine/settings.json || fail "the replay did not start from the recorded settings"
+cmp -s settings.orig mine/settings.json || fail "the replay did not start from the recorded settings"
 
 refused() {  # expected message, then the arguments
   local expected=$1; shift
