@@ -18,6 +18,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -64,14 +65,26 @@ int PlayLevels(const engine::CommandLine& cl) {
     return anyPlayed ? 0 : 1;
 }
 
+// One frame, timed (the frame's own work: update, drawing and presenting, without waiting for the
+// next one) when `stats` is given.
+void TimedFrame(engine::Engine& eng, float dt, const engine::Renderer* renderer, engine::FrameStats* stats) {
+    const Uint64 start = stats ? SDL_GetPerformanceCounter() : 0;
+    eng.Frame(dt);
+    if (!stats) return;
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    const engine::Renderer::DrawCounts counts = renderer ? renderer->LastFrameCounts() : engine::Renderer::DrawCounts{};
+    stats->Add(ms, counts.drawCalls, counts.textureSwitches);
+}
+
 // Real time: one frame per vsync (or about 60 per second without it), dt clamped.
-void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames) {
+void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, engine::FrameStats* stats) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     float dt = kHeadlessFrame;
     for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
         if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
-        eng.Frame(dt);
+        TimedFrame(eng, dt, &window.GetRenderer(), stats);
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / freq;
         if (!window.HasVsync() && elapsed < kHeadlessFrame) {
@@ -164,13 +177,17 @@ int main(int argc, char** argv) {
         platform.render.SetTarget(&window->GetRenderer());
     }
 
+    // Large (a fixed histogram), so it lives on the heap, and only when asked for.
+    std::unique_ptr<engine::FrameStats> stats = cl.frameStats ? std::make_unique<engine::FrameStats>() : nullptr;
     engine::SceneManager::LoadSceneNow(start);
     if (window) {
-        RunWindowed(eng, *window, cl.frames.value_or(-1));
+        RunWindowed(eng, *window, cl.frames.value_or(-1), stats.get());
     } else {
         const int frames = cl.frames.value_or(600);
-        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i) eng.Frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i)
+            TimedFrame(eng, kHeadlessFrame, nullptr, stats.get());
     }
+    if (stats) std::printf("%s\n", stats->Line().c_str());
 
     int status = 0;
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;

@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;
     bool validate = false;
     bool autoplay = false;
+    bool frameStats = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     std::optional<int> frames;

@@ -235,22 +235,30 @@ void Renderer::DrawQuad(SDL_Texture* texture, const CanvasQuad& quad, const glm:
             const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 2, d = a + nx + 1;
             for (int corner : {a, b, c, a, c, d}) idx[n++] = corner;
         }
-    SDL_RenderGeometry(sdl, texture, v, (nx + 1) * (ny + 1), idx, n);
+    Submit(texture, v, (nx + 1) * (ny + 1), idx, n);
     if (blend != Blend::Alpha) SetBlend(texture, Blend::Alpha);
 }
 
 void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
     if (!vertices.empty() && !indices.empty()) {
         SetBlend(texture, blend);
-        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        Submit(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+               static_cast<int>(indices.size()));
         if (blend != Blend::Alpha) SetBlend(texture, Blend::Alpha);
     }
     vertices.clear();
     indices.clear();
 }
 
+void Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount) {
+    if (counts.drawCalls > 0 && texture != lastTexture) ++counts.textureSwitches;
+    ++counts.drawCalls;
+    lastTexture = texture;
+    SDL_RenderGeometry(sdl, texture, v, vertexCount, idx, indexCount);
+}
+
 void Renderer::DrawFrame() {
+    counts = DrawCounts{};
     Camera* cam = Camera::Main();
     viewCentre = cam ? cam->GetNode().Position() : glm::vec3(0.0f);
     pixelsPerUnit = cam ? cam->PixelsPerUnit() : kHeight * 0.5f / 9.6f;
@@ -261,6 +269,7 @@ void Renderer::DrawFrame() {
     DrawWorld();
     DrawUi();
     text->EndFrame();
+    lastCounts = counts;
 }
 
 void Renderer::DrawWorld() {

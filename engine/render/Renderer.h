@@ -79,6 +79,14 @@ public:
     void DrawScratch(SDL_Texture* texture, Blend blend = Blend::Alpha);
     SDL_Vertex Vertex(glm::vec2 canvas, const glm::vec4& color, float u, float v) const;
 
+    // What the last drawn frame cost: SDL_RenderGeometry calls, and how many of them used another
+    // texture than the call before (a plain colour counts as a texture of its own).
+    struct DrawCounts {
+        int drawCalls = 0;
+        int textureSwitches = 0;
+    };
+    const DrawCounts& LastFrameCounts() const { return lastCounts; }
+
     TextCache& Text() { return *text; }
     SDL_Renderer* Sdl() const { return sdl; }
 
@@ -90,6 +98,7 @@ private:
     void DrawWorld();
     void DrawUi();
     void SetBlend(SDL_Texture* texture, Blend blend);
+    void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
 
     SDL_Renderer* sdl;
     SDL_Surface* surface = nullptr;  // offscreen only
@@ -102,6 +111,9 @@ private:
     std::vector<int> indices;
     glm::vec3 viewCentre{0.0f};
     float pixelsPerUnit = 100.0f;
+    DrawCounts counts;
+    DrawCounts lastCounts;
+    SDL_Texture* lastTexture = nullptr;
 };
 
 }  // namespace engine
