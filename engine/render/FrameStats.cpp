@@ -23,7 +23,7 @@ double FrameStats::Percentile(double fraction) const {
     long long seen = 0;
     for (int b = 0; b < kBuckets; ++b) {
         seen += histogram[static_cast<size_t>(b)];
-        if (seen >= rank) return std::min(b * kBucketMs, maxMs);
+        if (seen >= rank) return b == kBuckets - 1 ? maxMs : std::min(b * kBucketMs, maxMs);
     }
     return maxMs;
 }

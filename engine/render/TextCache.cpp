@@ -44,20 +44,13 @@ std::string FindFont() {
     return path;
 }
 
-SDL_Texture* ToTexture(SDL_Renderer* sdl, SDL_Surface* surface, glm::vec2& size) {
-    if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, surface);
-    size = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h));
-    SDL_FreeSurface(surface);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-    return t;
-}
+// Two pages of 2048 x 2048 texels hold a few thousand labels.
+constexpr int kTextPage = 2048;
+constexpr int kTextPages = 2;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : sdl(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear)
+    : sdl(renderer), beforeClear(std::move(beforeClear)), atlas(renderer, kTextPage, kTextPages) {}
 
 TextCache::~TextCache() {
     for (auto& [owner, e] : entries) Release(e);
@@ -92,9 +85,42 @@ void TextCache::CloseFonts() {
 int TextCache::TotalRenders() { return totalRenders; }
 
 void TextCache::Release(Entry& e) {
-    if (e.fill) SDL_DestroyTexture(e.fill);
-    if (e.outline) SDL_DestroyTexture(e.outline);
-    e.fill = e.outline = nullptr;
+    for (SDL_Texture*& t : e.owned) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    e.fill = e.outline = TextureRegion{};
+}
+
+bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, SDL_Texture*& owned) {
+    if (!surface) return false;
+    size = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h));
+    const int room = kTextPage - 2 * TextureAtlas::kPadding;
+    bool ok = false;
+    if (surface->w > room || surface->h > room) {
+        owned = SDL_CreateTextureFromSurface(sdl, surface);
+        if (owned) {
+            SDL_SetTextureBlendMode(owned, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(owned, SDL_ScaleModeLinear);
+            out = TextureRegion{owned, 0.0f, 0.0f, 1.0f, 1.0f, surface->w, surface->h};
+            ok = true;
+        }
+    } else {
+        ok = atlas.Add(surface, out);
+        if (!ok) {
+            // Full: empty it. Every text loses its place and is rasterised again when next drawn.
+            if (beforeClear) beforeClear();
+            atlas.Clear();
+            for (auto& [owner, other] : entries) {
+                other.fill = other.outline = TextureRegion{};
+                other.attempted = false;
+            }
+            cleared = true;
+            ok = atlas.Add(surface, out);
+        }
+    }
+    SDL_FreeSurface(surface);
+    return ok;
 }
 
 bool TextCache::Rasterise(Entry& e) {
@@ -110,15 +136,19 @@ bool TextCache::Rasterise(Entry& e) {
         TTF_SetFontWrappedAlign(font, align);
         return TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, 0);
     };
-    e.fill = ToTexture(sdl, render(), e.size);
-    if (!e.fill) {
-        Log::Warning(std::string("cannot draw the text \"") + e.text + "\": " + TTF_GetError());
-        return false;
-    }
-    if (e.outlinePixels > 0) {
-        TTF_SetFontOutline(font, e.outlinePixels);
-        e.outline = ToTexture(sdl, render(), e.outlineSize);
-        TTF_SetFontOutline(font, 0);
+    // Twice at most: when the atlas was emptied for the outline, the fill lost its place too.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        cleared = false;
+        if (!Pack(render(), e.fill, e.size, e.owned[0])) {
+            Log::Warning(std::string("cannot draw the text \"") + e.text + "\": " + TTF_GetError());
+            return false;
+        }
+        if (e.outlinePixels > 0) {
+            TTF_SetFontOutline(font, e.outlinePixels);
+            Pack(render(), e.outline, e.outlineSize, e.owned[1]);
+            TTF_SetFontOutline(font, 0);
+        }
+        if (!cleared) break;
     }
     return true;
 }
@@ -138,8 +168,9 @@ const TextCache::Entry* TextCache::Get(const void* owner, int& renderCount, cons
     e.pixelSize = pixelSize;
     e.outlinePixels = outlinePixels;
     e.alignment = alignment;
+    const bool drawn = Rasterise(e);
     e.attempted = true;
-    if (!Rasterise(e)) return nullptr;
+    if (!drawn) return nullptr;
     ++renderCount;
     ++totalRenders;
     return &e;
