@@ -72,11 +72,20 @@ bool Renderer::InitLibraries(std::string& error) {
 }
 
 namespace {
-// Atlas pages of 2048 x 2048 texels (16 MB each); sprites larger than half a page on a side keep
-// their own texture.
-constexpr int kAtlasPage = 2048;
-constexpr int kAtlasPages = 8;
-constexpr int kLargestAtlasSprite = kAtlasPage / 2;
+// Atlas pages of 4096 x 4096 texels (64 MB each), or the largest texture the renderer takes; the
+// first page also holds the texts. A sprite bigger than a page keeps a texture of its own.
+constexpr int kAtlasPage = 4096;
+constexpr int kAtlasPages = 4;
+
+int AtlasPageSize(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    int size = kAtlasPage;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) {
+        if (info.max_texture_width > 0) size = std::min(size, info.max_texture_width);
+        if (info.max_texture_height > 0) size = std::min(size, info.max_texture_height);
+    }
+    return size;
+}
 Renderer::UiWalker uiWalker = nullptr;
 }  // namespace
 
@@ -84,8 +93,8 @@ void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
 
 Renderer::Renderer(SDL_Renderer* renderer)
     : sdl(renderer),
-      atlas(std::make_unique<TextureAtlas>(renderer, kAtlasPage, kAtlasPages)),
-      text(std::make_unique<TextCache>(renderer, [this] { Flush(); })) {
+      atlas(std::make_unique<TextureAtlas>(renderer, AtlasPageSize(renderer), kAtlasPages)),
+      text(std::make_unique<TextCache>(renderer, [this] { Flush(); }, atlas.get())) {
     drawList.reserve(1024);
     scratchVertices.reserve(4096);
     scratchIndices.reserve(6144);
@@ -151,7 +160,7 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
         if (!loaded) {
             Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + IMG_GetError());
         } else {
-            if (loaded->w > kLargestAtlasSprite || loaded->h > kLargestAtlasSprite || !atlas->Add(loaded, region)) {
+            if (!atlas->Add(loaded, region)) {
                 SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, loaded);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -239,7 +248,13 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
                         const UvRect& uv) {
     if (color.a <= 0.0f) return;
     int nx = 1, ny = 1;
-    if (!IsUpright(quad)) {
+    const CanvasQuad& q = quad;
+    // SDL copies a rectangle from whole texels: one less than a texel across (a nearly empty fill
+    // bar) would come out as a plain block of colour, so such a quad is filled as triangles.
+    const bool sliver = region && (std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width) < 1.0f ||
+                                   std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height) < 1.0f);
+    const bool copy = IsUpright(quad) && !sliver;
+    if (!copy) {
         const float w =
             std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
         const float h =
@@ -247,14 +262,16 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
         nx = std::clamp(static_cast<int>(std::ceil(w / kMaxPiece)), 1, kMaxPieces);
         ny = std::clamp(static_cast<int>(std::ceil(h / kMaxPiece)), 1, kMaxPieces);
     }
-    // Rows from the top of the picture down, each from its left; every piece is (top left, top right,
-    // bottom right), (top left, bottom right, bottom left).
+    // Rows from the top of the picture down, each from its left. A piece to be copied is (top left,
+    // top right, bottom right), (top left, bottom right, bottom left), the order SDL's software
+    // renderer takes for a rectangle; otherwise (top left, top right, bottom left), (top right,
+    // bottom right, bottom left), which it fills as triangles.
     SDL_Vertex v[(kMaxPieces + 1) * (kMaxPieces + 1)];
     int idx[kMaxPieces * kMaxPieces * 6];
     for (int j = 0; j <= ny; ++j) {
         const float t = static_cast<float>(j) / static_cast<float>(ny);
-        const glm::vec2 left = glm::mix(quad.corner[3], quad.corner[0], t);
-        const glm::vec2 right = glm::mix(quad.corner[2], quad.corner[1], t);
+        const glm::vec2 left = glm::mix(q.corner[3], q.corner[0], t);
+        const glm::vec2 right = glm::mix(q.corner[2], q.corner[1], t);
         const float tv = region.V(uv.v1 + (uv.v0 - uv.v1) * t);
         for (int i = 0; i <= nx; ++i) {
             const float s = static_cast<float>(i) / static_cast<float>(nx);
@@ -265,7 +282,10 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 2, d = a + nx + 1;
-            for (int corner : {a, b, c, a, c, d}) idx[n++] = corner;
+            if (copy)
+                for (int corner : {a, b, c, a, c, d}) idx[n++] = corner;
+            else
+                for (int corner : {a, b, d, b, c, d}) idx[n++] = corner;
         }
     Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
 }

@@ -44,13 +44,22 @@ std::string FindFont() {
     return path;
 }
 
-// Two pages of 2048 x 2048 texels hold a few thousand labels.
+// Texts of their own: two pages of 2048 x 2048 texels. In a host atlas: a band a quarter of its
+// page high (4096 x 1024 texels hold about a thousand labels with outlines).
 constexpr int kTextPage = 2048;
 constexpr int kTextPages = 2;
+constexpr int kBandShare = 4;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear)
-    : sdl(renderer), beforeClear(std::move(beforeClear)), atlas(renderer, kTextPage, kTextPages) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear, TextureAtlas* host)
+    : sdl(renderer), beforeClear(std::move(beforeClear)) {
+    SDL_Texture* page = nullptr;
+    SDL_Rect band{};
+    if (host && host->Reserve(host->PageSize(), host->PageSize() / kBandShare, page, band))
+        atlas = std::make_unique<TextureAtlas>(renderer, page, band);
+    else
+        atlas = std::make_unique<TextureAtlas>(renderer, kTextPage, kTextPages);
+}
 
 TextCache::~TextCache() {
     for (auto& [owner, e] : entries) Release(e);
@@ -95,9 +104,8 @@ void TextCache::Release(Entry& e) {
 bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, SDL_Texture*& owned) {
     if (!surface) return false;
     size = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h));
-    const int room = kTextPage - 2 * TextureAtlas::kPadding;
     bool ok = false;
-    if (surface->w > room || surface->h > room) {
+    if (!atlas->Fits(surface->w, surface->h)) {
         owned = SDL_CreateTextureFromSurface(sdl, surface);
         if (owned) {
             SDL_SetTextureBlendMode(owned, SDL_BLENDMODE_BLEND);
@@ -106,17 +114,17 @@ bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, 
             ok = true;
         }
     } else {
-        ok = atlas.Add(surface, out);
+        ok = atlas->Add(surface, out);
         if (!ok) {
             // Full: empty it. Every text loses its place and is rasterised again when next drawn.
             if (beforeClear) beforeClear();
-            atlas.Clear();
+            atlas->Clear();
             for (auto& [owner, other] : entries) {
                 other.fill = other.outline = TextureRegion{};
                 other.attempted = false;
             }
             cleared = true;
-            ok = atlas.Add(surface, out);
+            ok = atlas->Add(surface, out);
         }
     }
     SDL_FreeSurface(surface);
@@ -138,6 +146,7 @@ bool TextCache::Rasterise(Entry& e) {
     };
     // Twice at most: when the atlas was emptied for the outline, the fill lost its place too.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) Release(e);
         cleared = false;
         if (!Pack(render(), e.fill, e.size, e.owned[0])) {
             Log::Warning(std::string("cannot draw the text \"") + e.text + "\": " + TTF_GetError());

@@ -40,8 +40,10 @@ public:
         SDL_Texture* owned[2] = {nullptr, nullptr};  // a text too big for the atlas has its own textures
     };
 
-    // `beforeClear` runs before the atlas is emptied (the renderer sends what it collected).
-    TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear = {});
+    // `beforeClear` runs before the atlas is emptied (the renderer sends what it collected). With a
+    // `host`, the texts take a band of its first page; without one (or without room) they have
+    // pages of their own.
+    TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear = {}, TextureAtlas* host = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -67,7 +69,7 @@ private:
 
     SDL_Renderer* sdl;
     std::function<void()> beforeClear;
-    TextureAtlas atlas;
+    std::unique_ptr<TextureAtlas> atlas;
     bool cleared = false;  // the atlas was emptied while rasterising the current text
     std::unordered_map<const void*, Entry> entries;
     std::uint64_t frame = 0;

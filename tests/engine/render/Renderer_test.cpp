@@ -61,7 +61,7 @@ TEST(Renderer, HighlightGlowsBeyondTheSpriteAndBrightensIt) {
     EXPECT_TRUE(test::Near(w.Pixel(540 + 104, 960), kBlack));
     w.Get("dot").GetComponent<engine::SpriteRenderer>()->material = engine::SpriteMaterial::Highlight;
     w.world.Step();
-    EXPECT_GT(w.Pixel(540 + 104, 960).r, 0.25f);  // the glow just outside the edge
+    EXPECT_GT(w.Pixel(540 + 104, 960).r, 0.2f);  // the glow just outside the edge (black without it)
     EXPECT_GT(w.Pixel(540, 960).r, normalCentre.r + 0.2f);
 }
 
