@@ -14,6 +14,7 @@ struct CommandLine {
     bool autoplay = false;
     bool frameStats = false;
     std::optional<std::string> dataDir;
+    std::optional<std::string> assets;
     std::optional<std::string> scene;
     std::optional<int> frames;
     std::optional<unsigned> seed;
