@@ -31,7 +31,7 @@ set(BUBBLE_MAN)
 if(HELP2MAN)
   set(BUBBLE_MAN ${BUBBLE_DIST}/bubble-siege.6.gz)
   add_custom_command(OUTPUT ${BUBBLE_MAN}
-    COMMAND ${HELP2MAN} --no-info --section 6 --source "Bubble Siege" --version-string ${PROJECT_VERSION}
+    COMMAND ${HELP2MAN} --no-info --section 6 --source "Bubble Siege ${PROJECT_VERSION}" --version-string ${PROJECT_VERSION}
       --name "portrait bubble-shooter battle game" --output ${BUBBLE_DIST}/bubble-siege.6 $<TARGET_FILE:bubble-siege>
     COMMAND gzip -n -9 -f ${BUBBLE_DIST}/bubble-siege.6
     DEPENDS bubble-siege
@@ -65,10 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "portrait bubble-shooter battle game
- Buy units at the purchase slots, drag to aim along the dotted path that
- rebounds from the screen edges, and release to shoot them into a hexagonal
- grid. Three connected units of a kind merge into a stronger one, and your
- units fight their way to the wall that creeps down towards you. Between
- battles a main menu sells unit kinds and upgrades for gems.")
+set(CPACK_PACKAGE_DESCRIPTION "Buy units at the purchase slots, drag to aim along the dotted path that
+rebounds from the screen edges, and release to shoot them into a hexagonal
+grid. Three connected units of a kind merge into a stronger one, and your
+units fight their way to the wall that creeps down towards you. Between
+battles a main menu sells unit kinds and upgrades for gems.")
 include(CPack)
