@@ -19,7 +19,9 @@ Uint8 Channel(float v) {
 }
 
 SDL_BlendMode ToSdl(Renderer::Blend blend) {
-    return blend == Renderer::Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    return blend == Renderer::Blend::Additive ? SDL_BLENDMODE_ADD
+           : blend == Renderer::Blend::Opaque ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND;
 }
 
 // Corners of a rectangle [x0,x1] x [y0,y1] in a node's local space, carried to canvas pixels.
@@ -287,6 +289,7 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
             else
                 for (int corner : {a, b, d, b, c, d}) idx[n++] = corner;
         }
+    if (blend == Blend::Alpha && region.opaque && color.a >= 1.0f) blend = Blend::Opaque;
     Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
 }
 

@@ -44,7 +44,9 @@ public:
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 1920;
 
-    enum class Blend { Alpha, Additive };
+    // Opaque: the picture has no transparent texel and the tint no alpha, so it is copied unblended
+    // (chosen by DrawQuad itself; the result is the same as Alpha's, only cheaper).
+    enum class Blend { Alpha, Additive, Opaque };
 
     // Uses a renderer it does not own (the window's).
     explicit Renderer(SDL_Renderer* renderer);

@@ -95,6 +95,11 @@ bool TextureAtlas::Add(SDL_Surface* surface, TextureRegion& out) {
     const SDL_Rect dst{x + kPadding, y + kPadding, surface->w, surface->h};
     const bool locked = SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) == 0;
     const int status = SDL_UpdateTexture(page->texture, &dst, argb->pixels, argb->pitch);
+    bool opaque = true;
+    for (int row = 0; row < argb->h && opaque; ++row) {
+        const auto* texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+        for (int col = 0; col < argb->w && opaque; ++col) opaque = (texel[col] >> 24) == 0xffu;
+    }
     if (locked) SDL_UnlockSurface(argb);
     if (argb != surface) SDL_FreeSurface(argb);
     if (status != 0) return false;
@@ -106,6 +111,7 @@ bool TextureAtlas::Add(SDL_Surface* surface, TextureRegion& out) {
     out.v1 = static_cast<float>(dst.y + dst.h) / size;
     out.width = dst.w;
     out.height = dst.h;
+    out.opaque = opaque;
     return true;
 }
 

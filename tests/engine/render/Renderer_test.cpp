@@ -204,4 +204,21 @@ TEST(Renderer, ABarFilledLessThanATexelIsNotABlockOfColour) {
     for (int x = 100; x < 108; ++x) ASSERT_TRUE(test::Near(w.Pixel(x, 960), kBlack)) << x;
 }
 
+// A picture without transparent texels is copied unblended while its tint is opaque; a translucent
+// tint must still blend it with what is beneath.
+TEST(Renderer, AnOpaquePictureWithATranslucentTintStillBlends) {
+    test::OffscreenWorld w;
+    json canvas = {{"id", "canvas"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children", {{{"id", "bg"}, {"position", {540, 960}},
+                                  {"components", {{{"type", "UIImage"}, {"sprite", "backgrounds/battle"}}}}}}}};
+    w.Load({{"entities", {Camera(), Dot("red", {0, 0}, "#ff0000", 0), canvas}}});
+    w.world.Step();
+    const glm::vec4 full = w.Pixel(540, 960);
+    EXPECT_LT(full.r, 0.9f) << "the background covers the red dot";
+    w.Get("bg").GetComponent<engine::UIImage>()->color.a = 0.5f;
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), {0.5f + full.r * 0.5f, full.g * 0.5f, full.b * 0.5f, 1.0f}, 0.03f));
+}
+
 }  // namespace
