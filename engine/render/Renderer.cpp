@@ -168,7 +168,8 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
                     ownTextures.push_back(t);
-                    region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h};
+                    region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h,
+                                           SDL_Rect{0, 0, loaded->w, loaded->h}};
                 } else {
                     Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + SDL_GetError());
                 }

@@ -107,6 +107,7 @@ public:
     const DrawCounts& LastFrameCounts() const { return lastCounts; }
 
     TextCache& Text() { return *text; }
+    SDL_Surface* Surface() const { return surface; }  // the offscreen surface; null for a window renderer
     SDL_Renderer* Sdl() const { return sdl; }
 
 private:

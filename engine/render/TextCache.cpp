@@ -110,7 +110,8 @@ bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, 
         if (owned) {
             SDL_SetTextureBlendMode(owned, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(owned, SDL_ScaleModeLinear);
-            out = TextureRegion{owned, 0.0f, 0.0f, 1.0f, 1.0f, surface->w, surface->h};
+            out = TextureRegion{owned, 0.0f, 0.0f, 1.0f, 1.0f, surface->w, surface->h,
+                                SDL_Rect{0, 0, surface->w, surface->h}};
             ok = true;
         }
     } else {

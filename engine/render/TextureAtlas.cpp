@@ -111,6 +111,7 @@ bool TextureAtlas::Add(SDL_Surface* surface, TextureRegion& out) {
     out.v1 = static_cast<float>(dst.y + dst.h) / size;
     out.width = dst.w;
     out.height = dst.h;
+    out.texels = dst;
     out.opaque = opaque;
     return true;
 }

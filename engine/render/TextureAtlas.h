@@ -13,6 +13,7 @@ struct TextureRegion {
     SDL_Texture* texture = nullptr;
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
     int width = 0, height = 0;  // texels
+    SDL_Rect texels{};          // the same rectangle in texels of the texture (for SDL_RenderCopy)
     bool opaque = false;        // no texel of it is transparent at all
 
     explicit operator bool() const { return texture != nullptr; }

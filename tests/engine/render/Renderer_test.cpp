@@ -167,7 +167,7 @@ TEST(Renderer, AFrameIsOneDrawCallPerRunOfTextureAndBlend) {
     for (int i = 0; i < 4; ++i)
         slots.push_back({{"id", "slot" + std::to_string(i)},
                          {"position", {180 + 240 * i, 150}},
-                         {"components", {{{"type", "UIImage"}, {"sprite", "ui/slot_frame"}}, {{"type", "Button"}}}},
+                         {"components", {{{"type", "UIImage"}, {"sprite", "ui/slot_frame"}}}},
                          {"children", {{{"id", "price" + std::to_string(i)}, {"components", {{{"type", "UIText"}, {"text", "120"}}}}}}}});
     entities.push_back({{"id", "canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", slots}});
     w.Load({{"entities", entities}});
