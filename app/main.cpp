@@ -17,6 +17,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -130,7 +132,10 @@ int main(int argc, char** argv) {
     }
     if (cl.autoplay && cl.levels) return PlayLevels(cl);
 
+    SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
+    SaveWriterModule saveWriter;
     engine::Engine eng;
+    eng.AddModule(saveWriter);
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
     if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
@@ -176,6 +181,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    if (!SaveSystem::WaitForWrites()) status = status ? status : 1;
     window.reset();
     return status;
 }

@@ -135,13 +135,20 @@ bool Storage::ReadText(const fs::path& file, std::string& out, std::string& erro
 }
 
 bool Storage::WriteText(const fs::path& file, std::string_view text) {
+    std::string error;
+    if (TryWriteText(file, text, error)) return true;
+    Log::Warning("could not write \"" + file.string() + "\": " + error);
+    return false;
+}
+
+bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::string& error) {
     const fs::path folder = file.parent_path();
     std::string pattern = (folder / (file.filename().string() + kTempMarker + "XXXXXX")).string();
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
 
-    auto fail = [&file](const std::string& why) {
-        Log::Warning("could not write \"" + file.string() + "\": " + why);
+    auto fail = [&error](const std::string& why) {
+        error = why;
         return false;
     };
 
