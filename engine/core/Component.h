@@ -69,6 +69,8 @@ private:
     bool live = false;
     bool started = false;
     bool destroyed = false;
+    bool runsUpdate = true;  // the class has an Update of its own
+    bool runsFixedUpdate = true;
 };
 
 }  // namespace engine

@@ -41,6 +41,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
+        // A class that keeps the empty Update or FixedUpdate of Component is left out of that phase.
+        ref.runsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        ref.runsFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         Attach(std::move(owned));
         return ref;
     }
