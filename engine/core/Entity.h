@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,9 +91,15 @@ public:
     static void AddDestroyListener(DestroyListener listener);  // adding one twice is a no-op
     static void RemoveDestroyListener(DestroyListener listener);
 
+    // Changes whenever a parent link changes or components come or go, in any scene: caches of
+    // searches up or down the hierarchy (the body a collider sits on) compare it.
+    static std::uint64_t StructureVersion() { return structureVersion; }
+
 private:
+    friend class Node;
     friend class Scene;
     friend class SceneManager;
+    static inline std::uint64_t structureVersion = 1;
     void Attach(std::unique_ptr<Component> component);
     void RefreshTree();
 

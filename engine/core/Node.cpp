@@ -104,6 +104,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    ++Entity::structureVersion;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

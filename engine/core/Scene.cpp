@@ -241,6 +241,7 @@ void Scene::DestroyNow(Entity& root) {
     if (root.destroyed) return;
     std::vector<Entity*> tree;
     CollectTree(root, tree);
+    ++Entity::structureVersion;
     for (Entity* e : tree) e->destroyed = true;
     for (Entity* e : tree) {
         for (auto& c : e->components) {
@@ -264,6 +265,7 @@ void Scene::DestroyNow(Entity& root) {
     std::erase_if(fixedUpdaters, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingStart, [](Component* c) { return !c || c->destroyed; });
     std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->destroyed; });
+    ++Entity::structureVersion;
 }
 
 void Scene::FlushDestroyed() {
@@ -297,6 +299,7 @@ void Scene::Unload() {
     fixedUpdaters.clear();
     for (auto& e : entities) e->destroyed = true;
     entities.clear();
+    ++Entity::structureVersion;
 }
 
 void Scene::MoveTo(Entity& root, Scene& other) {
