@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,14 +18,14 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
-#include "game/frame/SaveSystem.h"
-#include "game/frame/SaveWriterModule.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/BalanceRunner.h"
 #include "game/frame/Startup.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
 
 namespace {
 
@@ -102,6 +103,16 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::printf("Bubble Siege %s\n", BUBBLE_VERSION);
         return 0;
+    }
+    engine::AssetLocator::Options where;
+    where.name = "bubble-siege";
+    if (cl.assets) where.given = *cl.assets;
+    where.executableFolder = engine::AssetLocator::ExecutableFolder();
+    where.requiredFiles = {"_SaveSystem/SaveData.json"};
+    std::string assetError;
+    if (!engine::AssetLocator::Locate(where, assetError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", assetError.c_str());
+        return 2;
     }
     if (cl.validate) return Validate();
     if ((cl.levels || cl.runs) && !cl.autoplay) {
@@ -181,7 +192,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
-    if (!SaveSystem::WaitForWrites()) status = status ? status : 1;
+    SaveSystem::WaitForWrites();  // the last record on disk before the program ends
     window.reset();
     return status;
 }

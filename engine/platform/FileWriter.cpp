@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -68,26 +67,30 @@ private:
             const bool ok = Storage::TryWriteText(job.file, job.text, error);
             lock.lock();
             busy = false;
-            if (!ok) failures.push_back("could not write \"" + job.file.string() + "\": " + error);
+            if (!ok) failures.push_back({std::move(job.file), std::move(error)});
             if (pending.empty()) done.notify_all();
         }
     }
 
     // Logs the failures found so far; true when there were none.
     bool Report() {
-        std::vector<std::string> found;
+        std::vector<Failure> found;
         {
             std::lock_guard lock(mutex);
             found.swap(failures);
         }
-        for (const std::string& f : found) Log::Warning(f);
+        for (const Failure& f : found) Storage::WarnWriteFailed(f.file, f.why);
         return found.empty();
     }
 
     std::mutex mutex;
     std::condition_variable wake, done;
     std::vector<Job> pending;
-    std::vector<std::string> failures;
+    struct Failure {
+        std::filesystem::path file;
+        std::string why;
+    };
+    std::vector<Failure> failures;
     bool busy = false;
     bool stopping = false;
     std::thread thread;
