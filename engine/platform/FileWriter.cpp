@@ -1,5 +1,7 @@
 #include "engine/platform/FileWriter.h"
 
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -14,7 +16,6 @@ namespace {
 class Writer {
 public:
     ~Writer() {
-        // At exit: what is handed over still lands.
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -96,9 +97,23 @@ private:
     std::thread thread;
 };
 
+// A child made by fork() has none of its parent's threads: it gets a writer of its own, and the copy
+// of the parent's is left alone (never destroyed, as its thread is not there to join).
+struct Owner {
+    Writer* writer = nullptr;
+    pid_t pid = 0;
+    ~Owner() {
+        if (pid == ::getpid()) delete writer;  // at exit: what is handed over still lands
+    }
+};
+
 Writer& TheWriter() {
-    static Writer writer;
-    return writer;
+    static Owner owner;
+    if (!owner.writer || owner.pid != ::getpid()) {
+        owner.writer = new Writer;
+        owner.pid = ::getpid();
+    }
+    return *owner.writer;
 }
 
 }  // namespace
