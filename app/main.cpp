@@ -28,6 +28,8 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/BalanceRunner.h"
 #include "game/frame/Startup.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
 
 namespace {
 
@@ -169,7 +171,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
+    SaveWriterModule saveWriter;
     engine::Engine eng;
+    eng.AddModule(saveWriter);
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
     if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
@@ -229,6 +234,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    SaveSystem::WaitForWrites();  // the last record on disk before the program ends
     engine::Audio::Stop();
     window.reset();
     return status;
