@@ -30,11 +30,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/ContactSheet.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/BalanceRunner.h"
 #include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
 #include "game/frame/StateHash.h"
 #include "game/frame/Startup.h"
 
@@ -86,14 +88,26 @@ int PlayLevels(const engine::CommandLine& cl) {
     return anyPlayed ? 0 : 1;
 }
 
+// One frame, timed (the frame's own work: update, drawing and presenting, without waiting for the
+// next one) when `stats` is given.
+void TimedFrame(engine::Engine& eng, float dt, const engine::Renderer* renderer, engine::FrameStats* stats) {
+    const Uint64 start = stats ? SDL_GetPerformanceCounter() : 0;
+    eng.Frame(dt);
+    if (!stats) return;
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    const engine::Renderer::DrawCounts counts = renderer ? renderer->LastFrameCounts() : engine::Renderer::DrawCounts{};
+    stats->Add(ms, counts.drawCalls, counts.textureSwitches);
+}
+
 // Real time: one frame per vsync (or about 60 per second without it), dt clamped.
-void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames) {
+void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, engine::FrameStats* stats) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     float dt = kHeadlessFrame;
     for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
         if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
-        eng.Frame(dt);
+        TimedFrame(eng, dt, &window.GetRenderer(), stats);
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / freq;
         if (!window.HasVsync() && elapsed < kHeadlessFrame) {
@@ -109,7 +123,7 @@ void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames) {
 // Plays a replay in a window at the pace it was recorded. Paused, Space or Right runs one frame and
 // P plays on (P pauses again).
 void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::ReplayPlayer& player,
-                       engine::RenderModule& render, std::uint32_t frames, bool paused) {
+                       engine::RenderModule& render, std::uint32_t frames, bool paused, engine::FrameStats* stats) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (player.Frame() < frames) {
@@ -129,7 +143,7 @@ void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::Repl
         }
         for (int i = 0; i < steps && player.Frame() < frames; ++i) {
             const float dt = player.Delta();
-            eng.Frame(dt);
+            TimedFrame(eng, dt, &window.GetRenderer(), stats);
             if (!paused) {
                 // Wait out the frame's recorded length, unless presenting the frame took that long.
                 const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
@@ -329,7 +343,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
+    SaveWriterModule saveWriter;
     engine::Engine eng;
+    eng.AddModule(saveWriter);
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
     if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
@@ -387,6 +404,8 @@ int main(int argc, char** argv) {
         platform.render.SetTarget(&window->GetRenderer());
     }
 
+    // Large (a fixed histogram), so it lives on the heap, and only when asked for.
+    std::unique_ptr<engine::FrameStats> stats = cl.frameStats ? std::make_unique<engine::FrameStats>() : nullptr;
     // Silent when headless or when the machine has no sound; never a reason to stop.
     engine::Audio::Start(cl.headless);
     engine::SceneManager::LoadSceneNow(start);
@@ -394,17 +413,20 @@ int main(int argc, char** argv) {
         const std::uint32_t frames =
             std::min(replay.frameCount, static_cast<std::uint32_t>(cl.frames.value_or(static_cast<int>(replay.frameCount))));
         if (window)
-            RunReplayWindowed(eng, *window, player, platform.render, frames, cl.paused);
+            RunReplayWindowed(eng, *window, player, platform.render, frames, cl.paused, stats.get());
         else
-            while (player.Frame() < frames && !engine::SceneManager::QuitRequested()) eng.Frame(player.Delta());
+            while (player.Frame() < frames && !engine::SceneManager::QuitRequested())
+                TimedFrame(eng, player.Delta(), nullptr, stats.get());
         engine::Log::Info("Replay played " + std::to_string(player.Frame()) + " of " + std::to_string(replay.frameCount) +
                           " frames");
     } else if (window) {
-        RunWindowed(eng, *window, cl.frames.value_or(-1));
+        RunWindowed(eng, *window, cl.frames.value_or(-1), stats.get());
     } else {
         const int frames = cl.frames.value_or(600);
-        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i) eng.Frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i)
+            TimedFrame(eng, kHeadlessFrame, nullptr, stats.get());
     }
+    if (stats) std::printf("%s\n", stats->Line().c_str());
 
     recordFile.Close();
     recordLast.Close();
@@ -413,6 +435,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    SaveSystem::WaitForWrites();  // the last record on disk before the program ends
     engine::Audio::Stop();
     window.reset();
     return status;

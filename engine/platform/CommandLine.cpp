@@ -45,6 +45,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--paused") c.paused = true;
         else if (a == "--record") { if (value(text)) c.record = text; }
         else if (a == "--replay") { if (value(text)) c.replay = text; }
+        else if (a == "--frame-stats") c.frameStats = true;
         else if (a == "--watch") c.watch = true;
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
         else if (a == "--assets") { if (value(text)) c.assets = text; }
@@ -84,6 +85,8 @@ std::string CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the shared random generator\n"
            "  --screenshot FILE   write the last frame as a 1080x1920 PNG (works headless)\n"
+           "  --frame-stats       at exit, print frame times (p50, p99, max) and the most draw calls and\n"
+           "                      texture switches of any frame\n"
            "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
            "  --record FILE       record this run as a replay (see docs/replays.md)\n"
            "  --replay FILE       play a replay in a fresh data folder, then stop\n"

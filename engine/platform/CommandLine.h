@@ -14,6 +14,7 @@ struct CommandLine {
     bool autoplay = false;
     bool stateHash = false;
     bool paused = false;  // replay: start paused, a key steps one frame
+    bool frameStats = false;
     bool watch = false;  // reload the running scene when its files change
     std::optional<std::string> dataDir;
     std::optional<std::string> assets;

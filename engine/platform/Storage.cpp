@@ -147,13 +147,24 @@ bool Storage::ReadText(const fs::path& file, std::string& out, std::string& erro
 }
 
 bool Storage::WriteText(const fs::path& file, std::string_view text) {
+    std::string error;
+    if (TryWriteText(file, text, error)) return true;
+    WarnWriteFailed(file, error);
+    return false;
+}
+
+void Storage::WarnWriteFailed(const fs::path& file, const std::string& why) {
+    if (!QuietFailure(file)) Log::Warning("could not write \"" + file.string() + "\": " + why);
+}
+
+bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::string& error) {
     const fs::path folder = file.parent_path();
     std::string pattern = (folder / (file.filename().string() + kTempMarker + "XXXXXX")).string();
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
 
-    auto fail = [&file](const std::string& why) {
-        if (!QuietFailure(file)) Log::Warning("could not write \"" + file.string() + "\": " + why);
+    auto fail = [&error](const std::string& why) {
+        error = why;
         return false;
     };
 

@@ -30,6 +30,10 @@ public:
     // Replaces the file atomically. On failure it logs a warning, leaves the old file as it was and
     // returns false.
     static bool WriteText(const std::filesystem::path& file, std::string_view text);
+    // The same without the warning: on failure `error` says why (safe on any thread).
+    static bool TryWriteText(const std::filesystem::path& file, std::string_view text, std::string& error);
+    // The warning WriteText gives for a failed write.
+    static void WarnWriteFailed(const std::filesystem::path& file, const std::string& why);
     // Appends one line (a newline is added). A line torn by an earlier crash is closed first, so every
     // new line starts on a line of its own.
     static bool AppendLine(const std::filesystem::path& file, std::string_view line);

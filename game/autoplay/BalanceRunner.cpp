@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/frame/SaveWriterModule.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -117,7 +118,10 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
     engine::Input::Reset();
     engine::UI::Reset();
     {
+        SaveSystem::SetBackgroundWrites(true);
+        SaveWriterModule saveWriter;
         engine::Engine eng;
+        eng.AddModule(saveWriter);
         AutoPlayer player(AutoPlayer::Human(), seed);
         player.playOn = false;
         engine::Platform platform(eng, &player);
@@ -161,6 +165,8 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
                 battle.shots = player.GetStats().shots;
             }
         }
+        engine::SceneManager::Reset();
+        SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
     }
     engine::Input::Reset();
     engine::UI::Reset();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
 
@@ -63,6 +64,7 @@ void SaveSystem::LoadSaveData() {
 }
 
 void SaveSystem::Load() {
+    WaitForWrites();  // the file as last saved
     const fs::path file = SavePath();
     Storage::RemoveStaleTemporaries(file);
     if (!Storage::Exists(file)) return;
@@ -81,4 +83,15 @@ void SaveSystem::Load() {
     LogProblems(engine::LogLevel::Warning, "the save file \"" + file.string() + "\"", problems);
 }
 
-bool SaveSystem::Save() { return Storage::WriteText(SavePath(), ToJson(saveData)); }
+bool SaveSystem::Save() {
+    // Through the writer even when waiting for it: an older record still queued must not land last.
+    engine::FileWriter::Queue(SavePath(), ToJson(saveData));
+    return backgroundWrites || engine::FileWriter::Wait();
+}
+
+void SaveSystem::SetBackgroundWrites(bool on) {
+    if (!on) WaitForWrites();
+    backgroundWrites = on;
+}
+
+bool SaveSystem::WaitForWrites() { return engine::FileWriter::Wait(); }

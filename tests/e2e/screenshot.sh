@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The offscreen screenshot of a headless run: a 1080x1920 PNG, and a clear failure for a bad path.
+# The offscreen screenshot of a headless run: a 1080x1920 PNG, and a clear failure for a bad path;
+# the --frame-stats line.
 set -euo pipefail
 game=${1:-build/debug/bubble-siege}
 out=$(mktemp -d)
@@ -13,4 +14,8 @@ if "$game" --headless --scene Demo --frames 1 --screenshot "$out/missing/dir/sho
   echo "a screenshot into a missing folder should fail"; exit 1
 fi
 grep -q -- "--screenshot: cannot write" "$out/err"
+# --frame-stats: one line at exit; a headless run draws nothing.
+line=$(SDL_VIDEODRIVER=dummy "$game" --headless --scene Demo --frames 5 --frame-stats 2>/dev/null | grep '^Frame stats:')
+echo "$line" | grep -Eq '^Frame stats: 5 frames, p50 [0-9]+\.[0-9]{2} ms, p99 [0-9]+\.[0-9]{2} ms, max [0-9]+\.[0-9]{2} ms, draw calls 0 max, texture switches 0 max$' ||
+  { echo "unexpected frame stats line: $line"; exit 1; }
 echo "screenshot ok"
