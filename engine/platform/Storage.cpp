@@ -94,7 +94,8 @@ bool Storage::Exists(const fs::path& file) {
 
 bool Storage::ReadText(const fs::path& file, std::string& out, std::string& error, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device cannot hold the open; only a regular file is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = Reason(errno);
         return false;
