@@ -120,6 +120,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // One instance per data folder: a second one would remove the first one's files in flight.
+    if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
+        return 2;
+    }
+
     engine::ScriptedInput script;
     if (cl.input) {
         std::string error;
