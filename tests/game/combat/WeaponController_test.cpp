@@ -138,6 +138,32 @@ TEST(WeaponRange, AStandingWallCountsOnlyByHeightAndOnlyPlayerUnitsAimAtIt) {
     EXPECT_EQ(playerWeapon->target, point) << "the target point stays the aim, in range or not";
 }
 
+// Against a standing wall the target's x is taken as the weapon's own, so a weapon set off to the side
+// of its unit measures that offset too: 3 across and 3 down is out of a reach of 1 (18 / 10).
+TEST(WeaponRange, AgainstTheWallTheWeaponsOwnXStandsInForTheTargets) {
+    Battle b;
+    CountingWeapon* weapon = nullptr;
+    engine::Node* point = nullptr;
+    b.Load([&](engine::Scene& s) {
+        engine::Entity& w = s.CreateEntity("wall");
+        w.tag = "Gate";
+        auto& wall = w.AddComponent<PushingWallController>();
+        wall.maxHitPoints = 100.0f;
+        point = &s.CreateEntity("targetPoint", &w.GetNode()).GetNode();
+        point->localPosition = {0.0f, 3.0f, 0.0f};
+        wall.targetPoint = point;
+        BubbleController& player = b.Unit(s, true, {0.0f, 0.0f, 0.0f});
+        weapon = &b.Weapon<CountingWeapon>(s, player);
+        weapon->GetNode().localPosition = {3.0f, 0.0f, 0.0f};
+        weapon->range = 1.0f;
+    });
+    b.world.Step(1, kFrame);
+    EXPECT_EQ(weapon->attacks, 0);
+    weapon->GetNode().localPosition = {0.0f, 0.0f, 0.0f};
+    b.world.Step(1, kFrame);
+    EXPECT_EQ(weapon->attacks, 1) << "in line with the unit: 9 / 10";
+}
+
 TEST(WeaponRange, AnEnemyUnitInReachComesBeforeTheWall) {
     Battle b;
     CountingWeapon* weapon = nullptr;
