@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,16 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::printf("Bubble Siege %s\n", BUBBLE_VERSION);
         return 0;
+    }
+    engine::AssetLocator::Options where;
+    where.name = "bubble-siege";
+    if (cl.assets) where.given = *cl.assets;
+    where.executableFolder = engine::AssetLocator::ExecutableFolder();
+    where.requiredFiles = {"_SaveSystem/SaveData.json"};
+    std::string assetError;
+    if (!engine::AssetLocator::Locate(where, assetError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", assetError.c_str());
+        return 2;
     }
     if (cl.validate) return Validate();
     if ((cl.levels || cl.runs) && !cl.autoplay) {

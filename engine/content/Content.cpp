@@ -20,11 +20,11 @@ namespace engine {
 namespace {
 
 fs::path& RootPath() {
-    static fs::path root = BUBBLE_SOURCE_ASSETS;
+    static fs::path root;
     return root;
 }
 fs::path& GeneratedPath() {
-    static fs::path root = BUBBLE_BUILD_ASSETS;
+    static fs::path root;
     return root;
 }
 std::map<std::string, Content::Expander>& Expanders() {
@@ -309,6 +309,7 @@ private:
 
 void Content::SetRoot(fs::path assetsDirectory) { RootPath() = std::move(assetsDirectory); }
 const fs::path& Content::Root() { return RootPath(); }
+void Content::SetGeneratedRoot(fs::path generatedDirectory) { GeneratedPath() = std::move(generatedDirectory); }
 const fs::path& Content::GeneratedRoot() { return GeneratedPath(); }
 fs::path Content::ScenePath(const std::string& sceneName) { return Root() / "scenes" / (sceneName + ".json"); }
 fs::path Content::TemplatePath(const std::string& templateName) {

@@ -42,6 +42,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
+        else if (a == "--assets") { if (value(text)) c.assets = text; }
         else if (a == "--scene") { if (value(text)) c.scene = text; }
         else if (a == "--screenshot") { if (value(text)) c.screenshot = text; }
         else if (a == "--input") { if (value(text)) c.input = text; }
@@ -71,6 +72,8 @@ std::string CommandLine::Usage() {
            "  --version           print the version and exit\n"
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --data-dir DIR      keep the save file and analytics in DIR\n"
+           "  --assets DIR        read scenes, templates and art from DIR (default: ../share/bubble-siege\n"
+           "                      beside the program, then the build tree)\n"
            "  --scene NAME        start in the scene NAME instead of the first scene\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the shared random generator\n"

@@ -13,6 +13,7 @@ struct CommandLine {
     bool validate = false;
     bool autoplay = false;
     std::optional<std::string> dataDir;
+    std::optional<std::string> assets;
     std::optional<std::string> scene;
     std::optional<int> frames;
     std::optional<unsigned> seed;

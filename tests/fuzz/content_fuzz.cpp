@@ -21,6 +21,12 @@ void BuildOnce(const nlohmann::json& doc) {
 
 }  // namespace
 
+// The game's own templates and save template, from this source tree.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json doc;
     std::string error;

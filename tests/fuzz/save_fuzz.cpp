@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
@@ -40,6 +41,12 @@ void Touch(float value) {
 }
 
 }  // namespace
+
+// The game's own templates and save template, from this source tree.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path& folder = Folder();
