@@ -98,6 +98,7 @@ bool Storage::LockDataFolder(std::string& error) {
     static int lockFd = -1;  // open for the whole run: closing it would drop the lock
     static fs::path locked;
     const fs::path& folder = DataFolder();
+    if (NoDataFolder()) return true;  // nothing is saved this run: nothing to share, already warned
     if (lockFd >= 0 && locked == folder) return true;
     const fs::path file = folder / ".lock";
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);

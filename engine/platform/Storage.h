@@ -21,7 +21,8 @@ public:
     static const std::filesystem::path& DataFolder();
     // Holds an advisory lock (flock) on "<data folder>/.lock" for the rest of the run, so that two
     // instances never share the folder's files. False, with the reason, when another process holds
-    // it. A folder that cannot take a lock at all (read-only, no flock) is used with a warning.
+    // it. A folder that cannot take a lock at all (read-only, no flock) is used with a warning; a run
+    // without any data folder saves nothing and takes no lock.
     static bool LockDataFolder(std::string& error);
     static std::filesystem::path DataPath(std::string_view fileName);
     // Shipped asset records by resource path ("_SaveSystem/SaveData" -> assets/_SaveSystem/SaveData.json).
