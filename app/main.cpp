@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentWatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/ContactSheet.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -47,6 +50,14 @@ bool WriteScreenshot(const std::string& file) {
     }
     std::fprintf(stderr, "bubble-siege: --screenshot: %s\n", error.c_str());
     return false;
+}
+
+// The battles of the build list ("Level N"), in build order.
+std::vector<int> BattleScenes() {
+    std::vector<int> battles;
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+        if (engine::SceneManager::NameOf(i).rfind("Level ", 0) == 0) battles.push_back(i);
+    return battles;
 }
 
 // --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
@@ -146,6 +157,10 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.autoplay && cl.levels) return PlayLevels(cl);
+    if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
+        std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
+        return 2;
+    }
 
     engine::Engine eng;
     // The built-in player takes its time in a window, so that it can be watched.
@@ -156,10 +171,18 @@ int main(int argc, char** argv) {
     if (autoplayer) first = autoplayer.get();
     engine::Platform platform(eng, first);
     game::InstallStartup();
+    engine::ContentWatcher watcher;
+    if (cl.watch) eng.AddModule(watcher);
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
+    if (cl.contactSheet) {
+        std::string error;
+        if (engine::ContactSheet::Write(eng, BattleScenes(), *cl.contactSheet, error)) return 0;
+        std::fprintf(stderr, "bubble-siege: --contact-sheet: %s\n", error.c_str());
         return 1;
     }
     int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
@@ -181,6 +204,8 @@ int main(int argc, char** argv) {
         platform.render.SetTarget(&window->GetRenderer());
     }
 
+    // Silent when headless or when the machine has no sound; never a reason to stop.
+    engine::Audio::Start(cl.headless);
     engine::SceneManager::LoadSceneNow(start);
     if (window) {
         RunWindowed(eng, *window, cl.frames.value_or(-1));
@@ -193,6 +218,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    engine::Audio::Stop();
     window.reset();
     return status;
 }

@@ -45,6 +45,10 @@ public:
     static bool Build(const nlohmann::json& document, const std::string& fileLabel, Scene& scene,
                       std::vector<std::string>& errors);
     static bool LoadSceneFile(const std::filesystem::path& file, Scene& scene, std::vector<std::string>& errors);
+    // Builds the scene file of `sceneName` without running it (the check before a reload). `files` receives
+    // the scene file and every template it read, so a change to any of them can be noticed.
+    static bool CheckScene(const std::string& sceneName, std::vector<std::string>& errors,
+                           std::vector<std::filesystem::path>& files);
 
     // Adds the scenes of assets/scenes/build.json to the scene manager's build list.
     static bool RegisterBuildList(std::vector<std::string>& errors);

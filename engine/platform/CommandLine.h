@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;
     bool validate = false;
     bool autoplay = false;
+    bool watch = false;  // reload the running scene when its files change
     std::optional<std::string> dataDir;
     std::optional<std::string> assets;
     std::optional<std::string> scene;
@@ -19,6 +20,7 @@ struct CommandLine {
     std::optional<unsigned> seed;
     std::optional<std::string> screenshot;
     std::optional<std::string> input;
+    std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
     std::optional<std::string> levels;  // autoplay: "A-B"
     std::optional<int> runs;            // autoplay: runs per level
     std::string error;

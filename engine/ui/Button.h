@@ -24,6 +24,8 @@ struct ButtonCalls {
     };
     std::vector<Call> calls;
     int generation = 0;  // bumped on every read, so references of an overridden list are dropped
+    int written = 0;     // bindings the content wrote, the ones in error too (they are reported on their own)
+    bool empty() const { return written == 0; }
 };
 
 template <>
@@ -47,6 +49,12 @@ public:
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.62f, 0.62f, 0.62f, 0.75f};
 
+    // Told of every press: accepted (a click, also one made from code) or refused (a press on a button
+    // whose own interactable flag is off). One observer for all buttons; null for none.
+    using PressObserver = void (*)(bool accepted);
+    static void SetPressObserver(PressObserver observer);
+    static void NotifyRefused();
+
     void AddListener(std::function<void()> listener);
     void RemoveAllListeners();
     // Runs the bound methods, then the listeners (a press, or a direct call from code).
@@ -62,7 +70,7 @@ public:
 
     static void Describe(TypeBuilder<Button>& t) {
         t.Field("interactable", &Button::interactable)
-            .Field("onClick", &Button::onClick)
+            .Field("onClick", &Button::onClick).Required()
             .Field("size", &Button::size)
             .Field("normalColor", &Button::normalColor)
             .Field("pressedColor", &Button::pressedColor)

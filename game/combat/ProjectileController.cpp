@@ -5,8 +5,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/frame/IDamageable.h"
 #include "game/pools/ProjectilePooler.h"
+#include "game/sound/GameSounds.h"
 
 void ProjectileController::Describe(engine::TypeBuilder<ProjectileController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("projectileType", &ProjectileController::projectileType)
         .Field("speed", &ProjectileController::speed)
         .Field("anticipationSpeed", &ProjectileController::anticipationSpeed)
@@ -59,6 +61,7 @@ void ProjectileController::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!target || &other.GetNode() != target) return;  // everything else is passed through
     IDamageable* damageable = other.GetEntity().GetComponent<IDamageable>();
     if (!damageable) return;
+    GameSounds::Play(Cue::ArrowHit);
     damageable->TakeDamage(damage);
     Despawn();
 }

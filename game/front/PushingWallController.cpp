@@ -13,6 +13,7 @@
 #include "game/front/DangerZoneController.h"
 #include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
+#include "game/sound/GameSounds.h"
 
 namespace {
 using SpeedForZone = void (PushingWallController::*)(bool);
@@ -20,15 +21,16 @@ constexpr SpeedForZone kChangeSpeedForZone = &PushingWallController::ChangeSpeed
 }  // namespace
 
 void PushingWallController::Describe(engine::TypeBuilder<PushingWallController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("direction", &PushingWallController::direction)
         .Field("speed", &PushingWallController::speed)
         .Field("maxHitPoints", &PushingWallController::maxHitPoints)
         .Field("healthText", &PushingWallController::healthText)
-        .Field("wallCollider", &PushingWallController::wallCollider)
+        .Field("wallCollider", &PushingWallController::wallCollider).Required()
         .Field("deathEffect", &PushingWallController::deathEffect)
         .Field("hitEffect", &PushingWallController::hitEffect)
         .Field("modelHolder", &PushingWallController::modelHolder)
-        .Field("targetPoint", &PushingWallController::targetPoint)
+        .Field("targetPoint", &PushingWallController::targetPoint).Required()
         .Field("wallSpriteView", &PushingWallController::wallSpriteView)
         .Field("wallSprites", &PushingWallController::wallSprites)
         .Method("Death", &PushingWallController::Death);
@@ -79,6 +81,7 @@ void PushingWallController::TakeDamage(float damage) {
         UIManager::e_SpawnCurrency.Invoke(true, game::RoundHalfEven(std::min(currentHitPoints, damage)),
                                           GetNode().Position());
     ShakeLabel();
+    GameSounds::Play(Cue::WallHit);
     currentHitPoints -= damage;
     ShowHitPoints();
     UpdateWallVisuals();
@@ -120,6 +123,7 @@ void PushingWallController::UpdateWallVisuals() {
 void PushingWallController::Death() {
     if (collapsed) return;
     collapsed = true;
+    GameSounds::Play(Cue::WallCollapse);
     if (deathEffect) {
         deathEffect->GetNode().SetParent(nullptr, true);
         deathEffect->Play();

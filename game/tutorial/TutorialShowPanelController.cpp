@@ -3,12 +3,13 @@
 #include "engine/core/Entity.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/sound/GameSounds.h"
 
 using engine::Tweens;
 
 void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanelController>& t) {
     t.Base<TutorialObjectController>()
-        .Field("canvasGroup", &TutorialShowPanelController::canvasGroup)
+        .Field("canvasGroup", &TutorialShowPanelController::canvasGroup).Required()
         .Field("fadeDuration", &TutorialShowPanelController::fadeDuration)
         .Field("buttoncanvasGroup", &TutorialShowPanelController::buttoncanvasGroup)
         .Field("buttowWaitDuration", &TutorialShowPanelController::buttowWaitDuration);
@@ -17,6 +18,7 @@ void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanel
 void TutorialShowPanelController::StartTutorialObject() {
     TutorialObjectController::StartTutorialObject();
     if (canvasGroup) {
+        GameSounds::Play(Cue::TutorialPanel);
         canvasGroup->GetEntity().SetActive(true);
         panelFade.Kill();  // a fade-out still running must not hide the panel again
         panelFade = Tweens::Fade(canvasGroup->GetEntity(), canvasGroup->alpha, 1.0f, fadeDuration).SetUpdate(true);
