@@ -337,11 +337,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (cl.autoplay && cl.levels) return PlayLevels(cl);
     if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
         std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
         return 2;
     }
+
+    // One instance per data folder: a second one would remove the first one's files in flight.
+    if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
+        return 2;
+    }
+    if (cl.autoplay && cl.levels) return PlayLevels(cl);
 
     SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
     SaveWriterModule saveWriter;

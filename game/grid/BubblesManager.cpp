@@ -104,6 +104,10 @@ void BubblesManager::KillAllBubbles(BubbleController* exceptionBubble) {
         }
         endScratch[j] = unit;
     }
+    // The end panel shows the battle's figures: no death from here on pays a reward, not even that
+    // of a unit a death below cuts off, nor a fall begun before the win.
+    for (BubbleController* unit : endScratch)
+        if (unit) unit->ForgoReward();
     for (BubbleController* unit : endScratch) {
         if (!unit) continue;
         if (unit == exceptionBubble)
