@@ -52,6 +52,10 @@ void AutoPlayer::Look(float now) {
     if (!scene || engine::SceneManager::HasPendingLoad()) return;
     if (*loads != seenLoads || scene != seenScene) {
         reader.Attach(*scene);
+        shopper.Attach(*scene);
+        doneShopping = false;
+        shopStalls = 0;
+        menuGems = -1;
         seenLoads = *loads;
         seenScene = scene;
         unitSeenAt = -1.0f;
@@ -65,7 +69,46 @@ void AutoPlayer::Look(float now) {
         PlayBattle(now);
         return;
     }
+    if (Shop()) return;
     if (playOn) TapButtonOf(BattleReader::Role::Play);
+}
+
+std::vector<std::string> AutoPlayer::TakePurchases() {
+    std::vector<std::string> out;
+    out.swap(purchases);
+    return out;
+}
+
+bool AutoPlayer::Shop() {
+    if (!shopper.IsMenu()) return false;
+    const int gems = SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems;
+    if (menuGems >= 0 && gems < menuGems) stats.gemsSpent += menuGems - gems;
+    menuGems = gems;
+    if (engine::Button* close = shopper.RewardClose()) {
+        StartTap(BattleReader::ScreenCentre(*close));
+        ++stats.taps;
+        return true;
+    }
+    if (shopper.RewardCovers()) return true;
+    // The menu tutorial holds the menu until it is finished.
+    if (!spend || doneShopping || !SaveSystem::saveData.finishedTutorial) return false;
+    const std::vector<MenuShopper::Offer> offers = shopper.Offers(stats.fielded, forbidden);
+    const MenuShopper::Offer* best = MenuShopper::Best(offers, gems);
+    if (!best) {
+        doneShopping = true;
+        return false;
+    }
+    const MenuShopper::Step step = shopper.StepTowards(*best);
+    if (!step.button) {
+        // Wait for the page or the button to show; give up on the menu after a couple of seconds.
+        if (++shopStalls > 30) doneShopping = true;
+        return !doneShopping;
+    }
+    shopStalls = 0;
+    StartTap(BattleReader::ScreenCentre(*step.button));
+    ++stats.taps;
+    if (step.buys) purchases.push_back(best->name);
+    return true;
 }
 
 bool AutoPlayer::TapButtonOf(BattleReader::Role role) {
@@ -141,6 +184,7 @@ void AutoPlayer::Buy() {
     if (!best) return;
     StartTap(BattleReader::ScreenCentre(*best->button));
     ++stats.purchases;
+    ++stats.fielded[static_cast<size_t>(best->bubbleType) % stats.fielded.size()];
     const float flight = reader.hud->unitUIMovingClone ? reader.hud->unitUIMovingClone->VFXDuration : 0.5f;
     waitForUnitUntil = engine::Time::time + pace.tap + flight + 1.5f;
 }
