@@ -25,6 +25,7 @@
 #include "game/autoplay/CareerRunner.h"
 #include "engine/platform/ProcessPool.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/SaveSystem.h"
 #include "game/frame/Startup.h"
 
 namespace {
@@ -34,8 +35,20 @@ constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one shor
 
 int Validate() {
     std::vector<std::string> errors = engine::Content::ValidateAll();
+    // The battles the save template promises ("Level 1" ... its totalLevel) are all in the build.
+    const int totalLevel = SaveSystem::LoadTemplate().playerData.levelSaveData.totalLevel;
+    std::vector<std::string> buildErrors;
+    int battles = 0;
+    if (engine::Content::RegisterBuildList(buildErrors)) {
+        while (engine::SceneManager::IndexOf("Level " + std::to_string(battles + 1)) >= 0) ++battles;
+        if (battles < totalLevel)
+            errors.push_back("the save template's totalLevel is " + std::to_string(totalLevel) + " but the build has \"Level 1\" to \"Level " +
+                             std::to_string(battles) + "\" only");
+    }
+    errors.insert(errors.end(), buildErrors.begin(), buildErrors.end());
+    engine::SceneManager::Reset();
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (errors.empty()) std::printf("All content is valid.\n");
+    if (errors.empty()) std::printf("All content is valid: %d battles, \"Level 1\" to \"Level %d\".\n", battles, battles);
     return errors.empty() ? 0 : 1;
 }
 

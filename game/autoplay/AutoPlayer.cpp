@@ -56,6 +56,7 @@ void AutoPlayer::Look(float now) {
         doneShopping = false;
         shopStalls = 0;
         menuGems = -1;
+        if (reader.IsBattle()) LearnNatures();
         seenLoads = *loads;
         seenScene = scene;
         unitSeenAt = -1.0f;
@@ -92,7 +93,7 @@ bool AutoPlayer::Shop() {
     if (shopper.RewardCovers()) return true;
     // The menu tutorial holds the menu until it is finished.
     if (!spend || doneShopping || !SaveSystem::saveData.finishedTutorial) return false;
-    const std::vector<MenuShopper::Offer> offers = shopper.Offers(stats.fielded, forbidden);
+    const std::vector<MenuShopper::Offer> offers = shopper.Offers(stats.fielded, stats.natures, forbidden);
     const MenuShopper::Offer* best = MenuShopper::Best(offers, gems);
     if (!best) {
         doneShopping = true;
@@ -149,6 +150,16 @@ bool AutoPlayer::Armed(BubbleType kind) {
         if (entry.PoolType == kind && entry.objectToPool)
             return entry.objectToPool->weapon || dynamic_cast<const UltraBubble*>(entry.objectToPool);
     return true;
+}
+
+void AutoPlayer::LearnNatures() {
+    if (!UnitsPooler::instance) return;
+    for (const auto& entry : UnitsPooler::instance->unitsPooler.Pools) {
+        const auto kind = static_cast<size_t>(entry.PoolType);
+        if (!entry.objectToPool || kind >= stats.natures.size()) continue;
+        stats.natures[kind].weapon = entry.objectToPool->weapon != nullptr;
+        stats.natures[kind].passesThrough = dynamic_cast<const UltraBubble*>(entry.objectToPool) != nullptr;
+    }
 }
 
 bool AutoPlayer::CanMerge(int kind) {

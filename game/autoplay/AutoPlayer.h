@@ -40,6 +40,7 @@ public:
         int plannedMerges = 0;
         int gemsSpent = 0;  // in the menu
         MenuShopper::Fielded fielded{};  // purchase slots tapped, per kind
+        MenuShopper::Natures natures{};  // what the battles showed of each kind
     };
 
     // The seed drives the aim error only; the game's own random sequence is not touched.
@@ -86,6 +87,8 @@ private:
     static bool CanMerge(int kind);
     // Whether units of the kind fight: a weapon, or the ultra unit's touch (the units pool's template says).
     static bool Armed(BubbleType kind);
+    // Notes what each kind's units are, from the units pool's templates.
+    void LearnNatures();
 
     Pace pace;
     std::mt19937 aimNoise;

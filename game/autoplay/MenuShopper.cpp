@@ -62,7 +62,8 @@ void MenuShopper::Attach(engine::Scene& scene) {
     }
 }
 
-std::vector<MenuShopper::Offer> MenuShopper::Offers(const Fielded& fielded, int forbidden) const {
+std::vector<MenuShopper::Offer> MenuShopper::Offers(const Fielded& fielded, const Natures& natures,
+                                                    int forbidden) const {
     std::vector<Offer> offers;
     const PlayerSaveData& player = SaveSystem::saveData.playerData;
     for (const UnitUIStoreSlotController* slot : storeSlots) {
@@ -82,6 +83,8 @@ std::vector<MenuShopper::Offer> MenuShopper::Offers(const Fielded& fielded, int 
             const float share = Share(fielded, unit.bubbleType);
             if (share <= 0.0f) continue;
             const std::string title = UnitUpgradeManager::Title(unit.bubbleType);
+            const Nature nature = natures[static_cast<size_t>(unit.bubbleType) % natures.size()];
+            if (nature.passesThrough) continue;
             if (!unit.unitMergeData.canMerge && page->mergeUnlockController) {
                 // Three units in one, with three times the hit points and a stronger weapon.
                 offers.push_back({Offer::Kind::Merge, unit.bubbleType, 0, unit.unitMergeData.price, 40.0f * share,
@@ -90,6 +93,7 @@ std::vector<MenuShopper::Offer> MenuShopper::Offers(const Fielded& fielded, int 
             const UnitUpgradeSaveData* tracks[] = {&unit.damageUpgrade, &unit.healthUpgrade, &unit.attackRateUpgrade};
             for (const UnitUpgradeSaveData* t : tracks) {
                 if (!Row(*page, t->upgradeType)) continue;
+                if (!nature.weapon && t->upgradeType != UpgradeType::HealthUpgrade) continue;
                 // Percent of strength gained; hit points count for less than blows.
                 const float weight = t->upgradeType == UpgradeType::HealthUpgrade ? 0.5f : 1.0f;
                 offers.push_back({Offer::Kind::Upgrade, unit.bubbleType, static_cast<int>(t->upgradeType), t->Price(),

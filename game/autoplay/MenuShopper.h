@@ -26,6 +26,14 @@ public:
     static constexpr int kKinds = 7;
     // Units bought in battles, per kind: what the player fields.
     using Fielded = std::array<int, kKinds>;
+    // What the player has seen of a kind's units in battle: whether they carry a weapon (so damage
+    // and attack speed upgrades count) and whether they fly through and pop (the ultra unit: it never
+    // rests in a cell, so neither merging nor hit points help it).
+    struct Nature {
+        bool weapon = true;
+        bool passesThrough = false;
+    };
+    using Natures = std::array<Nature, kKinds>;
 
     struct Offer {
         enum class Kind { Unlock, Merge, Upgrade, Price };
@@ -52,7 +60,7 @@ public:
 
     // Everything on offer now, with its price and what it is worth to a player fielding `fielded`.
     // `forbidden` (a BubbleType value, or -1) is a kind the player may not buy.
-    std::vector<Offer> Offers(const Fielded& fielded, int forbidden) const;
+    std::vector<Offer> Offers(const Fielded& fielded, const Natures& natures, int forbidden) const;
     // The best offer that the gems cover with the reserve left over, if any.
     static const Offer* Best(const std::vector<Offer>& offers, int gems);
     // The tap that goes towards the offer (opening its kind's page first); no button when none can
