@@ -173,9 +173,18 @@ void AutoPlayer::Buy() {
     UnitUIGamePlaySlotController* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     bool read = false;
+    // The cheapest fighting unit on offer: money that would be left below its price buys nothing more
+    // until the next coins come, so only that unit itself may take the last of it.
+    const UnitUIGamePlaySlotController* cheapest = nullptr;
+    for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
+        if (!slot || !slot->GetEntity().ActiveInHierarchy() || !Armed(slot->bubbleType)) continue;
+        if (!cheapest || slot->price < cheapest->price) cheapest = slot;
+    }
+    const int money = UIManager::e_GetMoney.IsServed() ? UIManager::e_GetMoney.Invoke() : 0;
     for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !slot->BuyCheck() || !slot->button) continue;
         if (!BattleReader::Tappable(*slot->button)) continue;
+        if (cheapest && slot != cheapest && money - slot->price < cheapest->price) continue;
         if (!read) {
             reader.Read(world, nullptr);
             read = true;
@@ -185,8 +194,9 @@ void AutoPlayer::Buy() {
         // A kind without a weapon earns nothing back: it is bought only to complete a merge.
         const bool armed = Armed(slot->bubbleType);
         if (!armed && !plan.merge) continue;
-        // What the unit can do where it would land, then the dearer (stronger) kind.
-        const float score = (plan.found ? plan.score : 0.0f) + 3.0f * static_cast<float>(slot->price);
+        // What the unit can do where it would land, then the dearer (stronger) kind: its base price,
+        // not what purchases have driven it up to.
+        const float score = (plan.found ? plan.score : 0.0f) + 3.0f * static_cast<float>(slot->originalPrice);
         if (score > bestScore) {
             bestScore = score;
             best = slot;
