@@ -191,9 +191,11 @@ void AutoPlayer::Buy() {
         }
         const ShotUnit unit{slot->bubbleType, 1, CanMerge(static_cast<int>(slot->bubbleType))};
         const ShotPlanner::Shot plan = ShotPlanner(world).Plan(unit);
-        // A kind without a weapon earns nothing back: it is bought only to complete a merge.
+        // A kind without a weapon earns nothing back: it is bought to complete a merge, or to stand
+        // in front of the fighters when there is money to spare (two more fighters' worth).
         const bool armed = Armed(slot->bubbleType);
-        if (!armed && !plan.merge) continue;
+        const bool spare = cheapest && plan.found && money - slot->price >= 2 * cheapest->price;
+        if (!armed && !plan.merge && !spare) continue;
         // What the unit can do where it would land, then the dearer (stronger) kind: its base price,
         // not what purchases have driven it up to.
         const float score = (plan.found ? plan.score : 0.0f) + 3.0f * static_cast<float>(slot->originalPrice);
