@@ -180,6 +180,11 @@ void AutoPlayer::Buy() {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !Armed(slot->bubbleType)) continue;
         if (!cheapest || slot->price < cheapest->price) cheapest = slot;
     }
+    int cheapestBase = 0;
+    for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
+        if (!slot || !slot->GetEntity().ActiveInHierarchy() || !Armed(slot->bubbleType) || slot->originalPrice <= 0) continue;
+        if (cheapestBase == 0 || slot->originalPrice < cheapestBase) cheapestBase = slot->originalPrice;
+    }
     const int money = UIManager::e_GetMoney.IsServed() ? UIManager::e_GetMoney.Invoke() : 0;
     for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !slot->BuyCheck() || !slot->button) continue;
@@ -197,8 +202,11 @@ void AutoPlayer::Buy() {
         const bool spare = cheapest && plan.found && money - slot->price >= 2 * cheapest->price;
         if (!armed && !plan.merge && !spare) continue;
         // What the unit can do where it would land, then the dearer (stronger) kind: its base price,
-        // not what purchases have driven it up to.
-        const float score = (plan.found ? plan.score : 0.0f) + 3.0f * static_cast<float>(slot->originalPrice);
+        // not what purchases have driven it up to, against the cheapest fighter's (30 for that one),
+        // so that a battle whose slots are all dearer weighs a merge the same.
+        const float dearer = cheapestBase > 0 ? static_cast<float>(slot->originalPrice) / static_cast<float>(cheapestBase)
+                                              : static_cast<float>(slot->originalPrice) / 10.0f;
+        const float score = (plan.found ? plan.score : 0.0f) + 30.0f * dearer;
         if (score > bestScore) {
             bestScore = score;
             best = slot;
