@@ -196,11 +196,11 @@ void AutoPlayer::Buy() {
         }
         const ShotUnit unit{slot->bubbleType, 1, CanMerge(static_cast<int>(slot->bubbleType))};
         const ShotPlanner::Shot plan = ShotPlanner(world).Plan(unit);
-        // A kind without a weapon earns nothing back: it is bought to complete a merge, or to stand
-        // in front of the fighters when there is money to spare (two more fighters' worth).
+        // A kind without a weapon earns nothing back: it is bought only to complete a merge (units in
+        // front of the fighters only stood in their way: careers that bought them with spare money
+        // won fewer battles).
         const bool armed = Armed(slot->bubbleType);
-        const bool spare = cheapest && plan.found && money - slot->price >= 2 * cheapest->price;
-        if (!armed && !plan.merge && !spare) continue;
+        if (!armed && !plan.merge) continue;
         // What the unit can do where it would land, then the dearer (stronger) kind: its base price,
         // not what purchases have driven it up to, against the cheapest fighter's (30 for that one),
         // so that a battle whose slots are all dearer weighs a merge the same.
