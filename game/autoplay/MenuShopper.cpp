@@ -15,8 +15,8 @@
 
 namespace {
 
-// What a kind brings to the army when it is first bought: a fighting kind a new way to win; a kind
-// without a weapon (the shield, the money unit) only something to hold a cell with.
+// What a kind brings to the army when it is first bought: a fighting kind a new way to win; the shield
+// (all hit points, a short blade) and the money unit (no weapon) mostly something to hold a cell with.
 float UnlockValue(BubbleType kind) {
     switch (kind) {
         case BubbleType::Money: return 6.0f;
