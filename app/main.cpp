@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentWatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/ContactSheet.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -62,6 +65,14 @@ bool WriteScreenshot(const std::string& file) {
     }
     std::fprintf(stderr, "bubble-siege: --screenshot: %s\n", error.c_str());
     return false;
+}
+
+// The battles of the build list ("Level N"), in build order.
+std::vector<int> BattleScenes() {
+    std::vector<int> battles;
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+        if (engine::SceneManager::NameOf(i).rfind("Level ", 0) == 0) battles.push_back(i);
+    return battles;
 }
 
 // --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
@@ -149,6 +160,16 @@ int main(int argc, char** argv) {
         std::printf("Bubble Siege %s\n", BUBBLE_VERSION);
         return 0;
     }
+    engine::AssetLocator::Options where;
+    where.name = "bubble-siege";
+    if (cl.assets) where.given = *cl.assets;
+    where.executableFolder = engine::AssetLocator::ExecutableFolder();
+    where.requiredFiles = {"_SaveSystem/SaveData.json"};
+    std::string assetError;
+    if (!engine::AssetLocator::Locate(where, assetError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", assetError.c_str());
+        return 2;
+    }
     if (cl.validate) return Validate();
     if ((cl.levels || cl.runs || cl.career || cl.careers || cl.policy || cl.jobs || cl.forbid) && !cl.autoplay) {
         std::fprintf(stderr, "bubble-siege: --levels, --runs, --career, --careers, --policy, --forbid and --jobs go with --autoplay\n");
@@ -196,6 +217,10 @@ int main(int argc, char** argv) {
         }
         return PlayCareers(cl);
     }
+    if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
+        std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
+        return 2;
+    }
 
     engine::Engine eng;
     // The built-in player takes its time in a window, so that it can be watched.
@@ -206,10 +231,18 @@ int main(int argc, char** argv) {
     if (autoplayer) first = autoplayer.get();
     engine::Platform platform(eng, first);
     game::InstallStartup();
+    engine::ContentWatcher watcher;
+    if (cl.watch) eng.AddModule(watcher);
 
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
+    if (cl.contactSheet) {
+        std::string error;
+        if (engine::ContactSheet::Write(eng, BattleScenes(), *cl.contactSheet, error)) return 0;
+        std::fprintf(stderr, "bubble-siege: --contact-sheet: %s\n", error.c_str());
         return 1;
     }
     int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;

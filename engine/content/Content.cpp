@@ -19,11 +19,11 @@ namespace engine {
 namespace {
 
 fs::path& RootPath() {
-    static fs::path root = BUBBLE_SOURCE_ASSETS;
+    static fs::path root;
     return root;
 }
 fs::path& GeneratedPath() {
-    static fs::path root = BUBBLE_BUILD_ASSETS;
+    static fs::path root;
     return root;
 }
 std::map<std::string, Content::Expander>& Expanders() {
@@ -110,6 +110,18 @@ public:
         return nullptr;
     }
 
+    // Reports the required fields left unset on every component this file built, under the file and
+    // entity that last described the component (the instance over its template).
+    void CheckRequired() {
+        for (const Origin& o : origins) {
+            reader.file = o.file;
+            FieldReader::EntityScope entityScope(reader, o.entity);
+            o.component->Type().CheckRequired(*o.component, reader);
+        }
+    }
+
+    const std::vector<fs::path>& TemplatesRead() const { return templatesRead; }
+
 private:
     void Register(const std::string& id, Entity& e) {
         if (ids.count(id)) {
@@ -186,6 +198,7 @@ private:
             target = &type->create(e);
         }
         if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
+        Touch(*target);
         json fields = c;
         fields.erase("enabled");
         std::string savedScope = reader.scope, savedField = reader.field;
@@ -261,23 +274,42 @@ private:
             out = it->second;
             return true;
         }
+        templatesRead.push_back(Content::TemplatePath(name));
         if (!Content::ReadJson(Content::TemplatePath(name), out, errs)) return false;
         templateCache[name] = out;
         return true;
     }
+
+    void Touch(Component& c) {
+        auto [it, added] = originIndex.try_emplace(&c, origins.size());
+        if (added) origins.push_back({&c, reader.file, reader.entity});
+        else origins[it->second] = {&c, reader.file, reader.entity};
+    }
+
+    struct Origin {
+        Component* component;
+        std::string file, entity;
+    };
 
     Scene& scene;
     FieldReader& reader;
     std::unordered_map<std::string, Entity*> ids;
     std::unordered_map<std::string, Entity*> prefabs;
     std::unordered_map<std::string, json> templateCache;
+    std::vector<fs::path> templatesRead;
+    std::vector<Origin> origins;  // in the order the components were first described
+    std::unordered_map<const Component*, size_t> originIndex;
     Entity* templateRoot = nullptr;
 };
+
+bool BuildDocument(const json& document, const std::string& fileLabel, Scene& scene, std::vector<std::string>& errors,
+                   bool checkRequired, std::vector<fs::path>* templatesRead);
 
 }  // namespace
 
 void Content::SetRoot(fs::path assetsDirectory) { RootPath() = std::move(assetsDirectory); }
 const fs::path& Content::Root() { return RootPath(); }
+void Content::SetGeneratedRoot(fs::path generatedDirectory) { GeneratedPath() = std::move(generatedDirectory); }
 const fs::path& Content::GeneratedRoot() { return GeneratedPath(); }
 fs::path Content::ScenePath(const std::string& sceneName) { return Root() / "scenes" / (sceneName + ".json"); }
 fs::path Content::TemplatePath(const std::string& templateName) {
@@ -304,6 +336,12 @@ bool Content::ReadJson(const fs::path& file, json& out, std::vector<std::string>
 }
 
 bool Content::Build(const json& document, const std::string& fileLabel, Scene& scene, std::vector<std::string>& errors) {
+    return BuildDocument(document, fileLabel, scene, errors, true, nullptr);
+}
+
+namespace {
+bool BuildDocument(const json& document, const std::string& fileLabel, Scene& scene, std::vector<std::string>& errors,
+                   bool checkRequired, std::vector<fs::path>* templatesRead) {
     FieldReader reader(fileLabel);
     if (!document.is_object()) {
         reader.Error("a scene file must hold an object");
@@ -328,8 +366,25 @@ bool Content::Build(const json& document, const std::string& fileLabel, Scene& s
     Builder builder(scene, reader);
     builder.BuildList(entities, nullptr, "");
     reader.ResolveReferences();
+    if (checkRequired) builder.CheckRequired();
+    if (templatesRead) *templatesRead = builder.TemplatesRead();
     errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
     return reader.Errors().empty();
+}
+}  // namespace
+
+bool Content::CheckScene(const std::string& sceneName, std::vector<std::string>& errors,
+                         std::vector<fs::path>& files) {
+    const fs::path file = ScenePath(sceneName);
+    files.assign(1, file);
+    json doc;
+    if (!ReadJson(file, doc, errors)) return false;
+    Scene scratch(sceneName, -1);
+    Scene::ConstructionScope scope(scratch, false);
+    std::vector<fs::path> templates;
+    bool ok = BuildDocument(doc, file.string(), scratch, errors, true, &templates);
+    files.insert(files.end(), templates.begin(), templates.end());
+    return ok;
 }
 
 bool Content::LoadSceneFile(const fs::path& file, Scene& scene, std::vector<std::string>& errors) {
@@ -372,10 +427,11 @@ std::vector<std::string> Content::ValidateAll() {
     for (const std::string& name : listed)
         if (!fs::exists(ScenePath(name))) errors.push_back(ScenePath(name).string() + ": listed in build.json but missing");
 
-    auto check = [&errors](const json& doc, const std::string& label) {
+    // A template may leave a required field to its instances; it is checked where it is used.
+    auto check = [&errors](const json& doc, const std::string& label, bool checkRequired) {
         Scene scratch("validate", -1);
         Scene::ConstructionScope scope(scratch, false);
-        Build(doc, label, scratch, errors);
+        BuildDocument(doc, label, scratch, errors, checkRequired, nullptr);
     };
     std::error_code ec;
     for (const char* folder : {"scenes", "templates"}) {
@@ -388,9 +444,9 @@ std::vector<std::string> Content::ValidateAll() {
             json doc;
             if (!ReadJson(it->path(), doc, errors)) continue;
             if (std::string(folder) == "templates")
-                check(json{{"entities", json::array({doc})}}, it->path().string());
+                check(json{{"entities", json::array({doc})}}, it->path().string(), false);
             else
-                check(doc, it->path().string());
+                check(doc, it->path().string(), true);
         }
     }
     return errors;

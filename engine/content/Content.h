@@ -18,9 +18,15 @@ public:
     // expander registered under its key, which appends entity descriptions to `entities`.
     using Expander = std::function<void(const nlohmann::json& section, nlohmann::json& entities, FieldReader& reader)>;
 
+    // The data folder root: scenes/, templates/ and the asset records (the save template). This is
+    // the one place to ask where the game's content files are; AssetLocator sets it at start-up
+    // (--assets, the installed share folder, or the source tree). See docs/install.md.
     static void SetRoot(std::filesystem::path assetsDirectory);
-    static const std::filesystem::path& Root();          // assets/ (scenes, templates, save template)
-    static const std::filesystem::path& GeneratedRoot();  // build assets (rasterised art)
+    static const std::filesystem::path& Root();
+    // The root of the built art (art/NAME.png): the same folder as Root() when installed, the build
+    // folder when running from the build tree.
+    static void SetGeneratedRoot(std::filesystem::path generatedDirectory);
+    static const std::filesystem::path& GeneratedRoot();
     static std::filesystem::path ScenePath(const std::string& sceneName);
     static std::filesystem::path TemplatePath(const std::string& templateName);
 
@@ -34,6 +40,10 @@ public:
     static bool Build(const nlohmann::json& document, const std::string& fileLabel, Scene& scene,
                       std::vector<std::string>& errors);
     static bool LoadSceneFile(const std::filesystem::path& file, Scene& scene, std::vector<std::string>& errors);
+    // Builds the scene file of `sceneName` without running it (the check before a reload). `files` receives
+    // the scene file and every template it read, so a change to any of them can be noticed.
+    static bool CheckScene(const std::string& sceneName, std::vector<std::string>& errors,
+                           std::vector<std::filesystem::path>& files);
 
     // Adds the scenes of assets/scenes/build.json to the scene manager's build list.
     static bool RegisterBuildList(std::vector<std::string>& errors);

@@ -107,6 +107,8 @@ std::string JsonTypeName(const nlohmann::json& value);
 
 template <class T>
 class TypeBuilder;
+template <class T>
+const TypeInfo& ComponentType();
 
 template <class T, class = void>
 struct HasDescribe : std::false_type {};
@@ -117,7 +119,10 @@ struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<TypeBuilder<
 template <class M, class Enable = void>
 struct FieldTraits {
     static_assert(HasDescribe<M>::value, "no FieldTraits for this field type; add a specialisation or Describe()");
-    static void Read(const nlohmann::json& j, M& out, FieldReader& r) { RecordType<M>().ReadFields(&out, j, r); }
+    static void Read(const nlohmann::json& j, M& out, FieldReader& r) {
+        RecordType<M>().ReadFields(&out, j, r);
+        RecordType<M>().CheckRequiredKeys(j, r);
+    }
     static void Copy(M& dst, const M& src, const CloneMap& map) { RecordType<M>().CopyFields(&dst, &src, map); }
 };
 
@@ -259,6 +264,17 @@ struct FieldTraits<std::vector<X>> {
     }
 };
 
+// Whether a field holds something: a reference that is not null, a text or list that is not empty.
+template <class M>
+bool FieldHasValue(const M& value) {
+    if constexpr (std::is_pointer_v<M>)
+        return value != nullptr;
+    else if constexpr (requires { value.empty(); })
+        return !value.empty();
+    else
+        return true;
+}
+
 template <class T>
 class TypeBuilder {
 public:
@@ -284,7 +300,21 @@ public:
             [member](void* dst, const void* src, const CloneMap& map) {
                 FieldTraits<M>::Copy(static_cast<C*>(Cast(dst))->*member,
                                      static_cast<const C*>(Cast(src))->*member, map);
-            }});
+            },
+            [member](const void* obj) { return FieldHasValue(static_cast<const C*>(Cast(obj))->*member); }});
+        return *this;
+    }
+
+    // Marks the field just listed as one the object cannot work without.
+    TypeBuilder& Required() {
+        info.fields.back().required = true;
+        return *this;
+    }
+
+    // A component that must sit on the same entity (a collider for a contact handler).
+    template <class C>
+    TypeBuilder& Needs() {
+        info.needs.push_back(&ComponentType<C>());
         return *this;
     }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
@@ -46,6 +48,34 @@ void TypeInfo::ReadFields(void* object, const nlohmann::json& values, FieldReade
 void TypeInfo::CopyFields(void* destination, const void* source, const CloneMap& map) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const FieldInfo& f : t->fields) f.copy(destination, source, map);
+}
+
+void TypeInfo::CheckRequired(const Component& component, FieldReader& reader) const {
+    FieldReader::FieldScope scope(reader, name);
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (const FieldInfo& f : t->fields) {
+            if (!f.required || f.hasValue(&component)) continue;
+            FieldReader::FieldScope fieldScope(reader, f.name);
+            reader.Error("required, but not set");
+        }
+        for (const TypeInfo* needed : t->needs) {
+            bool found = false;
+            for (const auto& c : component.GetEntity().Components()) found = found || c->Type().IsA(*needed);
+            if (!found) reader.Error("needs a " + needed->name + " on the same entity");
+        }
+    }
+}
+
+void TypeInfo::CheckRequiredKeys(const nlohmann::json& values, FieldReader& reader) const {
+    if (!values.is_object()) return;
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields) {
+            if (!f.required) continue;
+            auto it = values.find(f.name);
+            if (it != values.end() && !it->is_null()) continue;
+            FieldReader::FieldScope fieldScope(reader, f.name);
+            reader.Error("required, but not set");
+        }
 }
 
 TypeRegistry& TypeRegistry::Get() {

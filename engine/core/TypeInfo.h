@@ -18,10 +18,14 @@ class CloneMap;
 
 // One editor-set field of a component or record: how to read it from content and how to copy it
 // onto a clone (references into the cloned hierarchy are redirected to the copies).
+// A required field is one the object cannot work without (a template, a sprite, a target): content that
+// leaves it unset, empty or null is an error.
 struct FieldInfo {
     std::string name;
     std::function<void(void* object, const nlohmann::json& value, FieldReader& reader)> read;
     std::function<void(void* destination, const void* source, const CloneMap& map)> copy;
+    std::function<bool(const void* object)> hasValue;  // false for a null reference or an empty text or list
+    bool required = false;
 };
 
 // A method that content (button presses) and delayed calls reach by its name.
@@ -39,12 +43,17 @@ public:
     std::function<Component&(Entity&)> create;  // components only
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<const TypeInfo*> needs;  // components that must sit on the same entity
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
     bool IsA(const TypeInfo& other) const;
     void ReadFields(void* object, const nlohmann::json& values, FieldReader& reader) const;
     void CopyFields(void* destination, const void* source, const CloneMap& map) const;
+    // Reports every required field without a value and every needed component the entity lacks.
+    void CheckRequired(const Component& component, FieldReader& reader) const;
+    // For records, which content always writes whole: reports required fields missing from `values`.
+    void CheckRequiredKeys(const nlohmann::json& values, FieldReader& reader) const;
 };
 
 // Every registered component type, by name and by C++ type.

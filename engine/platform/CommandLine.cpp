@@ -41,10 +41,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--watch") c.watch = true;
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
+        else if (a == "--assets") { if (value(text)) c.assets = text; }
         else if (a == "--scene") { if (value(text)) c.scene = text; }
         else if (a == "--screenshot") { if (value(text)) c.screenshot = text; }
         else if (a == "--input") { if (value(text)) c.input = text; }
+        else if (a == "--contact-sheet") { if (value(text)) c.contactSheet = text; }
         else if (a == "--levels") {
             if (value(text)) {
                 size_t dash = text.find('-');
@@ -81,12 +84,16 @@ std::string CommandLine::Usage() {
            "  --version           print the version and exit\n"
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --data-dir DIR      keep the save file and analytics in DIR\n"
+           "  --assets DIR        read scenes, templates and art from DIR (default: ../share/bubble-siege\n"
+           "                      beside the program, then the build tree)\n"
            "  --scene NAME        start in the scene NAME instead of the first scene\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the shared random generator\n"
            "  --screenshot FILE   write the last frame as a 1080x1920 PNG (works headless)\n"
            "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
+           "  --watch             reload the running scene when its scene file or a template changes\n"
+           "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n"
            "  --autoplay          let the built-in player play\n"
            "  --levels A-B        autoplay: the battles to play (headless)\n"
            "  --runs N            autoplay: runs per battle\n"

@@ -12,12 +12,15 @@ struct CommandLine {
     bool headless = false;
     bool validate = false;
     bool autoplay = false;
+    bool watch = false;  // reload the running scene when its files change
     std::optional<std::string> dataDir;
+    std::optional<std::string> assets;
     std::optional<std::string> scene;
     std::optional<int> frames;
     std::optional<unsigned> seed;
     std::optional<std::string> screenshot;
     std::optional<std::string> input;
+    std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
     std::optional<std::string> levels;  // autoplay: "A-B"
     std::optional<int> runs;            // autoplay: runs per level
     std::optional<int> career;          // autoplay: battles of a career from a fresh save

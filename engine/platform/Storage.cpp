@@ -24,6 +24,15 @@ std::optional<fs::path>& Folder() {
     return folder;
 }
 
+// Set when neither the preference folder nor the fallback could be made: that was warned about once,
+// and writes into it fail without a warning each.
+bool& NoDataFolder() {
+    static bool none = false;
+    return none;
+}
+
+bool QuietFailure(const fs::path& file) { return NoDataFolder() && file.parent_path() == Storage::DataFolder(); }
+
 std::string Reason(int err) { return std::strerror(err); }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -72,10 +81,13 @@ const fs::path& Storage::DataFolder() {
             folder = fs::path(path);
         } else {
             folder = fs::path("BubbleSiegeData");
-            Log::Warning(std::string("no per-user data folder (") + SDL_GetError() + "); using \"" +
-                         folder->string() + "\"");
+            const std::string why = SDL_GetError();
             std::error_code ec;
             fs::create_directories(*folder, ec);
+            NoDataFolder() = !fs::is_directory(*folder, ec);
+            Log::Warning("no per-user data folder (" + why + "); " +
+                         (NoDataFolder() ? "progress is not saved this time (--data-dir DIR chooses a folder)"
+                                         : "using \"" + folder->string() + "\""));
         }
     }
     return *folder;
@@ -141,7 +153,7 @@ bool Storage::WriteText(const fs::path& file, std::string_view text) {
     temp.push_back('\0');
 
     auto fail = [&file](const std::string& why) {
-        Log::Warning("could not write \"" + file.string() + "\": " + why);
+        if (!QuietFailure(file)) Log::Warning("could not write \"" + file.string() + "\": " + why);
         return false;
     };
 
@@ -168,7 +180,7 @@ bool Storage::WriteText(const fs::path& file, std::string_view text) {
 bool Storage::AppendLine(const fs::path& file, std::string_view line) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Warning("could not append to \"" + file.string() + "\": " + Reason(errno));
+        if (!QuietFailure(file)) Log::Warning("could not append to \"" + file.string() + "\": " + Reason(errno));
         return false;
     }
     std::string text;

@@ -80,6 +80,7 @@ public:
     SDL_Vertex Vertex(glm::vec2 canvas, const glm::vec4& color, float u, float v) const;
 
     TextCache& Text() { return *text; }
+    SDL_Surface* Surface() const { return surface; }  // the offscreen surface; null for a window renderer
     SDL_Renderer* Sdl() const { return sdl; }
 
 private:

@@ -17,7 +17,7 @@ public:
     void Toggle();
 
     static void Describe(TypeBuilder<ActiveToggle>& t) {
-        t.Field("target", &ActiveToggle::target)
+        t.Field("target", &ActiveToggle::target).Required()
             .Method("Show", &ActiveToggle::Show)
             .Method("Hide", &ActiveToggle::Hide)
             .Method("Toggle", &ActiveToggle::Toggle);

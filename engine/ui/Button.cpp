@@ -12,6 +12,7 @@ namespace engine {
 void FieldTraits<ButtonCalls>::Read(const nlohmann::json& j, ButtonCalls& out, FieldReader& r) {
     out.calls.clear();
     const int generation = ++out.generation;
+    out.written = j.is_null() ? 0 : 1;  // a value of the wrong type is reported as such, not as missing
     std::vector<std::string> bindings;
     if (j.is_string()) {
         bindings.push_back(j.get<std::string>());
@@ -23,6 +24,7 @@ void FieldTraits<ButtonCalls>::Read(const nlohmann::json& j, ButtonCalls& out, F
     } else if (!j.is_null()) {
         return r.Error("expected \"entityId/ComponentType.Method\" or a list of them, found " + JsonTypeName(j));
     }
+    out.written = static_cast<int>(bindings.size());
     for (const std::string& binding : bindings) {
         const size_t slash = binding.rfind('/');
         const size_t dot = slash == std::string::npos ? std::string::npos : binding.find('.', slash);
@@ -64,6 +66,7 @@ void FieldTraits<ButtonCalls>::Read(const nlohmann::json& j, ButtonCalls& out, F
 void FieldTraits<ButtonCalls>::Copy(ButtonCalls& d, const ButtonCalls& s, const CloneMap& map) {
     d.calls = s.calls;
     d.generation = s.generation;
+    d.written = s.written;
     for (auto& call : d.calls) call.target = map.Map(call.target);
 }
 

@@ -24,6 +24,8 @@ struct ButtonCalls {
     };
     std::vector<Call> calls;
     int generation = 0;  // bumped on every read, so references of an overridden list are dropped
+    int written = 0;     // bindings the content wrote, the ones in error too (they are reported on their own)
+    bool empty() const { return written == 0; }
 };
 
 template <>
@@ -62,7 +64,7 @@ public:
 
     static void Describe(TypeBuilder<Button>& t) {
         t.Field("interactable", &Button::interactable)
-            .Field("onClick", &Button::onClick)
+            .Field("onClick", &Button::onClick).Required()
             .Field("size", &Button::size)
             .Field("normalColor", &Button::normalColor)
             .Field("pressedColor", &Button::pressedColor)

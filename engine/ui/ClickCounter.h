@@ -19,7 +19,7 @@ public:
     void Bump();
 
     static void Describe(TypeBuilder<ClickCounter>& t) {
-        t.Field("label", &ClickCounter::label)
+        t.Field("label", &ClickCounter::label).Required()
             .Field("prefix", &ClickCounter::prefix)
             .Field("effect", &ClickCounter::effect)
             .Field("count", &ClickCounter::count)

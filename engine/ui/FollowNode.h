@@ -20,7 +20,7 @@ public:
     void Update() override;
     void Follow();
 
-    static void Describe(TypeBuilder<FollowNode>& t) { t.Field("target", &FollowNode::target).Field("offset", &FollowNode::offset); }
+    static void Describe(TypeBuilder<FollowNode>& t) { t.Field("target", &FollowNode::target).Required().Field("offset", &FollowNode::offset); }
 };
 
 }  // namespace engine

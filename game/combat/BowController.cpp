@@ -7,7 +7,7 @@
 
 void BowController::Describe(engine::TypeBuilder<BowController>& t) {
     t.Base<WeaponController>();
-    t.Field("projectileType", &BowController::projectileType).Field("shootingPoint", &BowController::shootingPoint);
+    t.Field("projectileType", &BowController::projectileType).Field("shootingPoint", &BowController::shootingPoint).Required();
 }
 
 void BowController::Tick() {

@@ -6,7 +6,7 @@
 
 void DaggerController::Describe(engine::TypeBuilder<DaggerController>& t) {
     t.Base<WeaponController>();
-    t.Field("daggerHolder", &DaggerController::daggerHolder)
+    t.Field("daggerHolder", &DaggerController::daggerHolder).Required()
         .Field("daggerCollider", &DaggerController::daggerCollider)
         .Field("hitOnce", &DaggerController::hitOnce);
 }

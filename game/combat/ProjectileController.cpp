@@ -7,6 +7,7 @@
 #include "game/pools/ProjectilePooler.h"
 
 void ProjectileController::Describe(engine::TypeBuilder<ProjectileController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("projectileType", &ProjectileController::projectileType)
         .Field("speed", &ProjectileController::speed)
         .Field("anticipationSpeed", &ProjectileController::anticipationSpeed)

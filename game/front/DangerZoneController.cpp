@@ -11,6 +11,7 @@
 #include "game/units/BubbleController.h"
 
 void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("spriteView", &DangerZoneController::spriteView)
         .Field("flashColor", &DangerZoneController::flashColor)
         .Field("flashActivationDistance", &DangerZoneController::flashActivationDistance)

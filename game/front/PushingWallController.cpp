@@ -20,15 +20,16 @@ constexpr SpeedForZone kChangeSpeedForZone = &PushingWallController::ChangeSpeed
 }  // namespace
 
 void PushingWallController::Describe(engine::TypeBuilder<PushingWallController>& t) {
+    t.Needs<engine::Collider2D>();
     t.Field("direction", &PushingWallController::direction)
         .Field("speed", &PushingWallController::speed)
         .Field("maxHitPoints", &PushingWallController::maxHitPoints)
         .Field("healthText", &PushingWallController::healthText)
-        .Field("wallCollider", &PushingWallController::wallCollider)
+        .Field("wallCollider", &PushingWallController::wallCollider).Required()
         .Field("deathEffect", &PushingWallController::deathEffect)
         .Field("hitEffect", &PushingWallController::hitEffect)
         .Field("modelHolder", &PushingWallController::modelHolder)
-        .Field("targetPoint", &PushingWallController::targetPoint)
+        .Field("targetPoint", &PushingWallController::targetPoint).Required()
         .Field("wallSpriteView", &PushingWallController::wallSpriteView)
         .Field("wallSprites", &PushingWallController::wallSprites)
         .Method("Death", &PushingWallController::Death);

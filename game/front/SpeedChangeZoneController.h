@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/physics/Collider2D.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
@@ -13,7 +14,7 @@ public:
     float newSpeed = 0.0f;
 
     static void Describe(engine::TypeBuilder<SpeedChangeZoneController>& t) {
-        t.Field("newSpeed", &SpeedChangeZoneController::newSpeed);
+        t.Needs<engine::Collider2D>().Field("newSpeed", &SpeedChangeZoneController::newSpeed);
     }
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;

@@ -23,7 +23,7 @@ public:
             .Field("startScale", &UnitUIMovingClone::startScale)
             .Field("midScale", &UnitUIMovingClone::midScale)
             .Field("endScale", &UnitUIMovingClone::endScale)
-            .Field("unitImage", &UnitUIMovingClone::unitImage)
+            .Field("unitImage", &UnitUIMovingClone::unitImage).Required()
             .Field("unitSprites", &UnitUIMovingClone::unitSprites);
     }
 

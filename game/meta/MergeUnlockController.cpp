@@ -10,9 +10,9 @@
 #include "game/meta/UnitsStoreManager.h"
 
 void MergeUnlockController::Describe(engine::TypeBuilder<MergeUnlockController>& t) {
-    t.Field("priceText", &MergeUnlockController::priceText)
-        .Field("buyButton", &MergeUnlockController::buyButton)
-        .Field("canvasGroup", &MergeUnlockController::canvasGroup)
+    t.Field("priceText", &MergeUnlockController::priceText).Required()
+        .Field("buyButton", &MergeUnlockController::buyButton).Required()
+        .Field("canvasGroup", &MergeUnlockController::canvasGroup).Required()
         .Method("Buy", &MergeUnlockController::Buy);
 }
 

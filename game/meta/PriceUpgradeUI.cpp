@@ -28,9 +28,9 @@ PriceUpgradeData* SavedPair(PriceUpgradeType type) {
 
 void PriceUpgradeUI::Describe(engine::TypeBuilder<PriceUpgradeUI>& t) {
     t.Field("priceUpgradeType", &PriceUpgradeUI::priceUpgradeType)
-        .Field("buyButton", &PriceUpgradeUI::buyButton)
-        .Field("priceText", &PriceUpgradeUI::priceText)
-        .Field("upgradeText", &PriceUpgradeUI::upgradeText)
+        .Field("buyButton", &PriceUpgradeUI::buyButton).Required()
+        .Field("priceText", &PriceUpgradeUI::priceText).Required()
+        .Field("upgradeText", &PriceUpgradeUI::upgradeText).Required()
         .Field("messageString", &PriceUpgradeUI::messageString)
         .Field("price", &PriceUpgradeUI::price)
         .Field("priceIncrease", &PriceUpgradeUI::priceIncrease)

@@ -8,9 +8,9 @@
 using engine::Tweens;
 
 void UnitRewardController::Describe(engine::TypeBuilder<UnitRewardController>& t) {
-    t.Field("iconImage", &UnitRewardController::iconImage)
+    t.Field("iconImage", &UnitRewardController::iconImage).Required()
         .Field("sprites", &UnitRewardController::sprites)
-        .Field("canvasGroup", &UnitRewardController::canvasGroup)
+        .Field("canvasGroup", &UnitRewardController::canvasGroup).Required()
         .Field("fadeDuration", &UnitRewardController::fadeDuration)
         .Field("btn_canvasGroup", &UnitRewardController::btn_canvasGroup)
         .Method("ClosePanel", &UnitRewardController::ClosePanel);

@@ -12,10 +12,10 @@
 
 void UnitUpgradeController::Describe(engine::TypeBuilder<UnitUpgradeController>& t) {
     t.Field("upgradeNameText", &UnitUpgradeController::upgradeNameText)
-        .Field("valueText", &UnitUpgradeController::valueText)
+        .Field("valueText", &UnitUpgradeController::valueText).Required()
         .Field("addValueText", &UnitUpgradeController::addValueText)
-        .Field("priceText", &UnitUpgradeController::priceText)
-        .Field("buyButton", &UnitUpgradeController::buyButton)
+        .Field("priceText", &UnitUpgradeController::priceText).Required()
+        .Field("buyButton", &UnitUpgradeController::buyButton).Required()
         .Method("Buy", &UnitUpgradeController::Buy);
 }
 

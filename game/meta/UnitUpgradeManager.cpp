@@ -7,13 +7,13 @@
 #include "game/meta/UnitUpgradeController.h"
 
 void UnitUpgradeManager::Describe(engine::TypeBuilder<UnitUpgradeManager>& t) {
-    t.Field("titleText", &UnitUpgradeManager::titleText)
-        .Field("iconImage", &UnitUpgradeManager::iconImage)
+    t.Field("titleText", &UnitUpgradeManager::titleText).Required()
+        .Field("iconImage", &UnitUpgradeManager::iconImage).Required()
         .Field("unitsSprites", &UnitUpgradeManager::unitsSprites)
-        .Field("damageUpgradeController", &UnitUpgradeManager::damageUpgradeController)
-        .Field("healthUpgradeController", &UnitUpgradeManager::healthUpgradeController)
-        .Field("attackRateUpgradeController", &UnitUpgradeManager::attackRateUpgradeController)
-        .Field("mergeUnlockController", &UnitUpgradeManager::mergeUnlockController);
+        .Field("damageUpgradeController", &UnitUpgradeManager::damageUpgradeController).Required()
+        .Field("healthUpgradeController", &UnitUpgradeManager::healthUpgradeController).Required()
+        .Field("attackRateUpgradeController", &UnitUpgradeManager::attackRateUpgradeController).Required()
+        .Field("mergeUnlockController", &UnitUpgradeManager::mergeUnlockController).Required();
 }
 
 void UnitUpgradeManager::OnEnable() { e_OnUnitSelect.Add<&UnitUpgradeManager::OnUnitSelect>(this); }

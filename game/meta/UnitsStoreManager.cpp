@@ -11,7 +11,7 @@
 
 void UnitsStoreManager::Describe(engine::TypeBuilder<UnitsStoreManager>& t) {
     t.Field("gems", &UnitsStoreManager::gems)
-        .Field("gemsText", &UnitsStoreManager::gemsText)
+        .Field("gemsText", &UnitsStoreManager::gemsText).Required()
         .Field("unitUIStoreSlots", &UnitsStoreManager::unitUIStoreSlots)
         .Field("tutorialSystem", &UnitsStoreManager::tutorialSystem)
         .Field("priceUpgradesMessage", &UnitsStoreManager::priceUpgradesMessage)

@@ -30,7 +30,7 @@ public:
     static void Describe(engine::TypeBuilder<ObjectPoolItem>& t) {
         t.Field("Tag", &ObjectPoolItem::Tag)
             .Field("PoolType", &ObjectPoolItem::PoolType)
-            .Field("objectToPool", &ObjectPoolItem::objectToPool)
+            .Field("objectToPool", &ObjectPoolItem::objectToPool).Required()
             .Field("amountToPool", &ObjectPoolItem::amountToPool)
             .Field("Expandable", &ObjectPoolItem::Expandable)
             .Field("ExpandAmount", &ObjectPoolItem::ExpandAmount);
@@ -61,7 +61,7 @@ public:
 
     static void Describe(engine::TypeBuilder<ObjectPoolItem>& t) {
         t.Field("Tag", &ObjectPoolItem::Tag)
-            .Field("objectToPool", &ObjectPoolItem::objectToPool)
+            .Field("objectToPool", &ObjectPoolItem::objectToPool).Required()
             .Field("amountToPool", &ObjectPoolItem::amountToPool)
             .Field("Expandable", &ObjectPoolItem::Expandable)
             .Field("m_Parent", &ObjectPoolItem::m_Parent);

@@ -14,11 +14,11 @@
 ENGINE_REGISTER_COMPONENT(ShooterController)
 
 void ShooterController::Describe(engine::TypeBuilder<ShooterController>& t) {
-    t.Field("launchPoint", &ShooterController::launchPoint)
-        .Field("aimTransform", &ShooterController::aimTransform)
+    t.Field("launchPoint", &ShooterController::launchPoint).Required()
+        .Field("aimTransform", &ShooterController::aimTransform).Required()
         .Field("aimModel", &ShooterController::aimModel)
         .Field("arrowModel", &ShooterController::arrowModel)
-        .Field("trajectorySystem", &ShooterController::trajectorySystem)
+        .Field("trajectorySystem", &ShooterController::trajectorySystem).Required()
         .Field("InvertedDirection", &ShooterController::InvertedDirection)
         .Method("ShootBubble", &ShooterController::ShootBubble)
         .Method("ContactShake", &ShooterController::ContactShake);

@@ -10,7 +10,7 @@
 ENGINE_REGISTER_COMPONENT(TrajectoryDot)
 
 void TrajectoryDot::Describe(engine::TypeBuilder<TrajectoryDot>& t) {
-    t.Field("dotRenderer", &TrajectoryDot::dotRenderer);
+    t.Field("dotRenderer", &TrajectoryDot::dotRenderer).Required();
 }
 
 namespace {

@@ -12,10 +12,10 @@
 ENGINE_REGISTER_COMPONENT(TrajectorySystem)
 
 void TrajectorySystem::Describe(engine::TypeBuilder<TrajectorySystem>& t) {
-    t.Field("trajectoryDotTemplate", &TrajectorySystem::trajectoryDotTemplate)
+    t.Field("trajectoryDotTemplate", &TrajectorySystem::trajectoryDotTemplate).Required()
         .Field("NUM_DOTS_TO_SHOW", &TrajectorySystem::NUM_DOTS_TO_SHOW)
         .Field("DOT_TIME_STEP", &TrajectorySystem::DOT_TIME_STEP)
-        .Field("trajectoryDotsHolder", &TrajectorySystem::trajectoryDotsHolder)
+        .Field("trajectoryDotsHolder", &TrajectorySystem::trajectoryDotsHolder).Required()
         .Field("initialSize", &TrajectorySystem::initialSize);
 }
 

@@ -10,9 +10,9 @@ using engine::Tweens;
 
 void TutorialAimFinger::Describe(engine::TypeBuilder<TutorialAimFinger>& t) {
     t.Base<TutorialObjectController>()
-        .Field("fingerImage", &TutorialAimFinger::fingerImage)
-        .Field("moveLimitX", &TutorialAimFinger::moveLimitX)
-        .Field("moveLimitY", &TutorialAimFinger::moveLimitY)
+        .Field("fingerImage", &TutorialAimFinger::fingerImage).Required()
+        .Field("moveLimitX", &TutorialAimFinger::moveLimitX).Required()
+        .Field("moveLimitY", &TutorialAimFinger::moveLimitY).Required()
         .Field("moveSpeed", &TutorialAimFinger::moveSpeed)
         .Field("fadeDuration", &TutorialAimFinger::fadeDuration)
         .Field("additionalObjectToHide", &TutorialAimFinger::additionalObjectToHide);

@@ -10,7 +10,7 @@ using engine::Tweens;
 
 void TutorialFingerController::Describe(engine::TypeBuilder<TutorialFingerController>& t) {
     t.Base<TutorialObjectController>()
-        .Field("fingerImage", &TutorialFingerController::fingerImage)
+        .Field("fingerImage", &TutorialFingerController::fingerImage).Required()
         .Field("sizeLimit", &TutorialFingerController::sizeLimit)
         .Field("scaleSpeed", &TutorialFingerController::scaleSpeed)
         .Field("fadeDuration", &TutorialFingerController::fadeDuration)

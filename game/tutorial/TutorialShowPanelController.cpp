@@ -8,7 +8,7 @@ using engine::Tweens;
 
 void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanelController>& t) {
     t.Base<TutorialObjectController>()
-        .Field("canvasGroup", &TutorialShowPanelController::canvasGroup)
+        .Field("canvasGroup", &TutorialShowPanelController::canvasGroup).Required()
         .Field("fadeDuration", &TutorialShowPanelController::fadeDuration)
         .Field("buttoncanvasGroup", &TutorialShowPanelController::buttoncanvasGroup)
         .Field("buttowWaitDuration", &TutorialShowPanelController::buttowWaitDuration);

@@ -6,6 +6,8 @@
 #include "engine/content/Content.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -141,6 +143,85 @@ TEST(Content, ValidateAllReportsEveryBrokenFileByFileEntityAndField) {
     EXPECT_TRUE(has("Broken.json: entity 'wall': field 'Holder.speed': expected a number, found a text"));
     EXPECT_TRUE(has("Thing.json: entity 'thing': field 'Holder.cnt': unknown field of Holder"));
     EXPECT_TRUE(has("Missing.json: listed in build.json but missing"));
+}
+
+}  // namespace
+
+// Required fields and needed components.
+namespace {
+
+struct Link {
+    engine::Entity* thing = nullptr;
+    int amount = 0;
+    static void Describe(engine::TypeBuilder<Link>& t) {
+        t.Field("thing", &Link::thing).Required().Field("amount", &Link::amount);
+    }
+};
+
+class Needy : public engine::Component {
+public:
+    engine::Entity* target = nullptr;
+    std::string sprite;
+    std::vector<Link> links;
+    static void Describe(engine::TypeBuilder<Needy>& t) {
+        t.Needs<engine::Collider2D>()
+            .Field("target", &Needy::target)
+            .Required()
+            .Field("sprite", &Needy::sprite)
+            .Required()
+            .Field("links", &Needy::links);
+    }
+};
+ENGINE_REGISTER_COMPONENT(Needy)
+
+TEST(Content, RequiredFieldsAndNeededComponentsAreReportedByFileEntityAndField) {
+    const std::string good = R"({"type":"Needy","target":"b","sprite":"units/x"})";
+    const std::string box = R"({"type":"BoxCollider2D"})";
+    struct Case {
+        std::string components;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {good + "," + box, {}},
+        {R"({"type":"Needy","sprite":"units/x"},)" + box,
+         {"level.json: entity 'a': field 'Needy.target': required, but not set"}},
+        {R"({"type":"Needy","target":null,"sprite":""},)" + box,
+         {"level.json: entity 'a': field 'Needy.target': required, but not set",
+          "level.json: entity 'a': field 'Needy.sprite': required, but not set"}},
+        {good, {"level.json: entity 'a': field 'Needy': needs a Collider2D on the same entity"}},
+        {R"({"type":"Needy","target":"b","sprite":"s","links":[{"thing":"b"},{"amount":2}]},)" + box,
+         {"level.json: entity 'a': field 'Needy.links[1].thing': required, but not set"}},
+        {R"({"type":"Button"})", {"level.json: entity 'a': field 'Button.onClick': required, but not set"}},
+    };
+    for (const Case& c : cases) {
+        test::TestWorld world;
+        world.LoadWith([](engine::Scene&) {});
+        auto errors = Build(json::parse(R"({"entities":[{"id":"a","components":[)" + c.components + R"(]},{"id":"b"}]})"),
+                            world.Scene());
+        EXPECT_EQ(errors, c.expected) << c.components;
+    }
+}
+
+TEST(Content, RequiredFieldLeftToTheInstanceIsCheckedWhereTheTemplateIsUsed) {
+    namespace fs = std::filesystem;
+    test::TempFolder root;
+    fs::create_directories(root.path / "scenes");
+    fs::create_directories(root.path / "templates");
+    std::ofstream(root.path / "scenes" / "build.json") << R"({"scenes": ["Set", "Unset"]})";
+    std::ofstream(root.path / "templates" / "Thing.json")
+        << R"({"id": "thing", "components": [{"type": "Needy", "sprite": "s"}, {"type": "BoxCollider2D"}]})";
+    std::ofstream(root.path / "scenes" / "Set.json")
+        << R"({"entities": [{"id": "t", "template": "Thing", "components": [{"type": "Needy", "target": "t"}]}]})";
+    std::ofstream(root.path / "scenes" / "Unset.json") << R"({"entities": [{"id": "t", "template": "Thing"}]})";
+
+    const fs::path saved = engine::Content::Root();
+    engine::Content::SetRoot(root.path);
+    std::vector<std::string> errors = engine::Content::ValidateAll();
+    engine::Content::SetRoot(saved);
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (root.path / "templates" / "Thing.json").string() +
+                             ": entity 't/thing': field 'Needy.target': required, but not set");
 }
 
 }  // namespace

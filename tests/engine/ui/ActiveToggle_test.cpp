@@ -21,7 +21,8 @@ TEST(ActiveToggle, ButtonsShowHideAndFlipTheTarget) {
                                                 PressTo("show", "Show"), PressTo("hide", "Hide"), PressTo("flip", "Toggle"),
                                                 {{"id", "loose"}, {"components", {{{"type", "ActiveToggle"}}}}}}}});
     world.Load("Toggle");
-    ASSERT_TRUE(world.loadErrors.empty()) << world.loadErrors.front();
+    // A toggle without a target is a content error; the scene still runs.
+    EXPECT_EQ(world.loadErrors, std::vector<std::string>{"Toggle: entity 'loose': field 'ActiveToggle.target': required, but not set"});
     engine::Scene& scene = world.Scene();
     auto press = [&scene](const char* id) { scene.Find(id)->GetComponent<engine::Button>()->Click(); };
     engine::Entity& panel = *scene.Find("panel");

@@ -16,7 +16,8 @@ TEST(FollowNode, StaysAtTheTargetPlusItsOffsetAsTheTargetMoves) {
                                      {"components", {{{"type", "FollowNode"}, {"target", "slot"}, {"offset", {-30, 130}}}}}},
                                     {{"id", "loose"}, {"position", {7, 8}}, {"components", {{{"type", "FollowNode"}}}}}}}});
     world.Load("Follow");
-    ASSERT_TRUE(world.loadErrors.empty()) << world.loadErrors.front();
+    // A follower without a target is a content error; the scene still runs and it stays put.
+    EXPECT_EQ(world.loadErrors, std::vector<std::string>{"Follow: entity 'loose': field 'FollowNode.target': required, but not set"});
     engine::Scene& scene = world.Scene();
     engine::Node& finger = scene.Find("finger")->GetNode();
     EXPECT_EQ(finger.Position(), glm::vec3(395, 280, 0)) << "placed on activation, before any frame";

@@ -22,9 +22,10 @@ TEST(FrontContent, TheWallZonesAndBlinkLoadFromASceneFile) {
                     {"id": "burst", "components": [{"type": "ParticleEffect"}]},
                     {"id": "model", "components": [{"type": "SpriteRenderer"}]},
                     {"id": "aim", "position": [0, -1]}]},
-      {"id": "slow", "components": [{"type": "SpeedChangeZoneController", "newSpeed": 0.1}]},
+      {"id": "slow", "components": [{"type": "BoxCollider2D", "isTrigger": true},
+                                    {"type": "SpeedChangeZoneController", "newSpeed": 0.1}]},
       {"id": "zone", "position": [0, -8], "components": [
-         {"type": "SpriteRenderer", "color": "#3355ff"},
+         {"type": "SpriteRenderer", "color": "#3355ff"}, {"type": "BoxCollider2D", "isTrigger": true},
          {"type": "DangerZoneController", "spriteView": "zone", "flashColor": "#ff0000",
           "flashActivationDistance": 2, "flashSpeed": 3, "gradientTransform": "gradient",
           "gradientSize": [0.5, 1.5], "gradientSpeed": 2}],

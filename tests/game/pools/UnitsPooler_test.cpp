@@ -89,7 +89,8 @@ TEST_F(PoolHoldersTest, TheUnitsPoolIsConfiguredByTheSceneAndBuiltOnItsFirstFram
 
 TEST_F(PoolHoldersTest, TheArrowsPoolWorksTheSameWithATemplateOfTheScene) {
     world.AddSceneJson("Battle", json::parse(R"({"entities": [
-        {"id": "arrow", "active": false, "components": [{"type": "ProjectileController"}]},
+        {"id": "arrow", "active": false, "components": [{"type": "CircleCollider2D", "isTrigger": true},
+                                                         {"type": "ProjectileController"}]},
         {"id": "pools", "components": [{"type": "ProjectilePooler", "projectilePooler": {"Pools": [
             {"Tag": "Arrows", "PoolType": "ArrowEnemy", "objectToPool": "arrow", "amountToPool": 3}]}}]}]})"));
     world.Load("Battle");
