@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentWatcher.h"
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
         platform.render.SetTarget(&window->GetRenderer());
     }
 
+    // Silent when headless or when the machine has no sound; never a reason to stop.
+    engine::Audio::Start(cl.headless);
     engine::SceneManager::LoadSceneNow(start);
     if (window) {
         RunWindowed(eng, *window, cl.frames.value_or(-1));
@@ -276,6 +279,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    engine::Audio::Stop();
     window.reset();
     return status;
 }

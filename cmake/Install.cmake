@@ -5,8 +5,9 @@ set(BUBBLE_APP_ID org.bubblesiege.BubbleSiege)
 set(BUBBLE_DIST ${CMAKE_BINARY_DIR}/dist)
 
 install(TARGETS bubble-siege RUNTIME DESTINATION bin)
-# Scenes, templates and asset records from the source tree; the art as built PNGs, not as SVG sources.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/bubble-siege PATTERN art EXCLUDE)
+# Scenes, templates and asset records from the source tree; the art as built PNGs, not as SVG sources;
+# the sound catalogue, but the sounds as built files, not as the scripts that make them.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/bubble-siege PATTERN art EXCLUDE PATTERN "*.py" EXCLUDE)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION share/bubble-siege)
 
 # The application icon, rasterised from the game's own SVG.

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
@@ -14,7 +15,7 @@ public:
 };
 
 // The platform's modules, added to an engine in their frame order: input (the UI reads it), UI,
-// physics, tweens, rendering. The app and the tests run the same set; `extraFirst` (scripted input)
+// physics, tweens, audio, rendering. The app and the tests run the same set; `extraFirst` (scripted input)
 // goes before input so that the events of frame N are seen in frame N.
 class Platform {
 public:
@@ -24,6 +25,7 @@ public:
         engine.AddModule(ui);
         engine.AddModule(physics);
         engine.AddModule(tweens);
+        engine.AddModule(audio);
         engine.AddModule(render);
     }
 
@@ -31,6 +33,7 @@ public:
     UIModule ui;
     PhysicsModule physics;
     TweenModule tweens;
+    AudioModule audio;
     RenderModule render;
 };
 

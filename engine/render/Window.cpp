@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppFocus.h"
 
 namespace engine {
 
@@ -67,6 +68,10 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                AppFocus::Set(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                AppFocus::Set(true);
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
@@ -81,7 +86,10 @@ void Window::HandleEvent(const SDL_Event& e) {
             }
             break;
         // With a logical size set, SDL hands mouse positions in logical pixels (top left origin).
+        // A press in the window means the player is at it, even where no window manager hands the
+        // focus back (a bare X server).
         case SDL_MOUSEBUTTONDOWN:
+            AppFocus::Set(true);
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 Input::QueuePress({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
             break;
@@ -96,6 +104,7 @@ void Window::HandleEvent(const SDL_Event& e) {
         // Finger positions are normalised to the logical canvas by SDL's renderer. Only the first
         // finger down is the pointer; others are ignored until it lifts.
         case SDL_FINGERDOWN:
+            AppFocus::Set(true);
             if (!fingerDown) {
                 fingerDown = true;
                 finger = e.tfinger.fingerId;

@@ -70,6 +70,16 @@ void FieldTraits<ButtonCalls>::Copy(ButtonCalls& d, const ButtonCalls& s, const 
     for (auto& call : d.calls) call.target = map.Map(call.target);
 }
 
+namespace {
+Button::PressObserver pressObserver = nullptr;
+}  // namespace
+
+void Button::SetPressObserver(PressObserver observer) { pressObserver = observer; }
+
+void Button::NotifyRefused() {
+    if (pressObserver) pressObserver(false);
+}
+
 Button::~Button() { UI::Forget(*this); }
 
 void Button::OnDisable() { UI::Forget(*this); }
@@ -79,6 +89,7 @@ void Button::AddListener(std::function<void()> listener) { listeners.push_back(s
 void Button::RemoveAllListeners() { listeners.clear(); }
 
 void Button::Click() {
+    if (pressObserver) pressObserver(true);
     for (const auto& call : onClick.calls) {
         if (!call.target || !call.method) continue;
         try {

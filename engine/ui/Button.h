@@ -49,6 +49,12 @@ public:
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.62f, 0.62f, 0.62f, 0.75f};
 
+    // Told of every press: accepted (a click, also one made from code) or refused (a press on a button
+    // whose own interactable flag is off). One observer for all buttons; null for none.
+    using PressObserver = void (*)(bool accepted);
+    static void SetPressObserver(PressObserver observer);
+    static void NotifyRefused();
+
     void AddListener(std::function<void()> listener);
     void RemoveAllListeners();
     // Runs the bound methods, then the listeners (a press, or a direct call from code).

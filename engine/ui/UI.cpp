@@ -64,6 +64,7 @@ void UI::ProcessPointer() {
     if (Input::GetMouseButtonDown()) {
         Button* b = ButtonOf(Raycast(at));
         pressed = b && b->IsInteractable() ? b : nullptr;
+        if (b && !b->interactable && b->IsActiveAndEnabled()) Button::NotifyRefused();
         pressedInside = pressed != nullptr;
     }
     if (pressed && Input::GetMouseButton()) pressedInside = ButtonOf(Raycast(at)) == pressed;

@@ -4,6 +4,7 @@
 #include "engine/tween/WaitTween.h"
 #include "game/combat/ProjectileController.h"
 #include "game/pools/ProjectilePooler.h"
+#include "game/sound/GameSounds.h"
 
 void BowController::Describe(engine::TypeBuilder<BowController>& t) {
     t.Base<WeaponController>();
@@ -33,6 +34,7 @@ engine::Routine BowController::AttackRoutine() {
         arrow->GetNode().SetParent(point, true);
         // The target and damage as they are now, at the release, not at the start of the draw.
         arrow->StartProjectile(target, damage);
+        GameSounds::Play(Cue::BowRelease);
     }
     engine::Tweens::Scale(node, 1.0f, 0.5f * T);
 }

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/WaitTween.h"
+#include "game/sound/GameSounds.h"
 
 void DaggerController::Describe(engine::TypeBuilder<DaggerController>& t) {
     t.Base<WeaponController>();
@@ -14,6 +15,7 @@ void DaggerController::Describe(engine::TypeBuilder<DaggerController>& t) {
 void DaggerController::Attack() { StartRoutine(AttackRoutine()); }
 
 engine::Routine DaggerController::AttackRoutine() {
+    GameSounds::Play(Cue::Dagger);
     const float T = currentAttackRate;
     if (daggerCollider) daggerCollider->SetEnabled(true);
     if (daggerHolder) co_await engine::WaitTween{engine::Tweens::RotateBy(*daggerHolder, 360.0f, 0.75f * T)};

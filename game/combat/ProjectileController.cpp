@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/frame/IDamageable.h"
 #include "game/pools/ProjectilePooler.h"
+#include "game/sound/GameSounds.h"
 
 void ProjectileController::Describe(engine::TypeBuilder<ProjectileController>& t) {
     t.Needs<engine::Collider2D>();
@@ -60,6 +61,7 @@ void ProjectileController::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!target || &other.GetNode() != target) return;  // everything else is passed through
     IDamageable* damageable = other.GetEntity().GetComponent<IDamageable>();
     if (!damageable) return;
+    GameSounds::Play(Cue::ArrowHit);
     damageable->TakeDamage(damage);
     Despawn();
 }

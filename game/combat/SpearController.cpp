@@ -3,6 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/WaitTween.h"
+#include "game/sound/GameSounds.h"
 
 void SpearController::Describe(engine::TypeBuilder<SpearController>& t) {
     t.Base<WeaponController>();
@@ -16,6 +17,7 @@ void SpearController::Attack() { StartRoutine(AttackRoutine()); }
 // The whole attack takes 0.75 of the time between attacks: pull back a quarter of it, thrust half,
 // retract the last quarter with the collider on.
 engine::Routine SpearController::AttackRoutine() {
+    GameSounds::Play(Cue::Spear);
     using engine::Ease;
     using engine::Tweens;
     engine::Node& node = GetNode();

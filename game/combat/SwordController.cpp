@@ -3,6 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/WaitTween.h"
+#include "game/sound/GameSounds.h"
 
 void SwordController::Describe(engine::TypeBuilder<SwordController>& t) {
     t.Base<WeaponController>();
@@ -16,6 +17,7 @@ void SwordController::Attack() { StartRoutine(AttackRoutine()); }
 // The whole attack takes 0.75 of the time between attacks: a lunge of half of it (tilting one way,
 // then the other) and a return of the other half with the collider on.
 engine::Routine SwordController::AttackRoutine() {
+    GameSounds::Play(Cue::Sword);
     using engine::Ease;
     using engine::Tweens;
     engine::Node& node = GetNode();

@@ -1,13 +1,22 @@
 #include "game/frame/PauseMenuController.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 ENGINE_REGISTER_COMPONENT(PauseMenuController)
 
-void PauseMenuController::OnEnable() { engine::Time::timeScale = 0.0f; }
+void PauseMenuController::OnEnable() {
+    engine::Time::timeScale = 0.0f;
+    engine::Audio::Duck(true);
+}
 
-void PauseMenuController::OnDisable() { engine::Time::timeScale = 1.0f; }
+// Closing the panel also ends a pause of the sound that losing the focus began.
+void PauseMenuController::OnDisable() {
+    engine::Time::timeScale = 1.0f;
+    engine::Audio::Duck(false);
+    engine::Audio::Hold(false);
+}
 
 void PauseMenuController::ReturnToMainMenu() {
     engine::Time::timeScale = 1.0f;

@@ -2,7 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
-// The pause panel: game time stops while it is shown. Its buttons go to the menu or quit.
+// The pause panel: game time stops and the music is low while it is shown. Its buttons go to the
+// menu or quit.
 class PauseMenuController : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<PauseMenuController>& t) {

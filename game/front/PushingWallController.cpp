@@ -13,6 +13,7 @@
 #include "game/front/DangerZoneController.h"
 #include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
+#include "game/sound/GameSounds.h"
 
 namespace {
 using SpeedForZone = void (PushingWallController::*)(bool);
@@ -80,6 +81,7 @@ void PushingWallController::TakeDamage(float damage) {
         UIManager::e_SpawnCurrency.Invoke(true, game::RoundHalfEven(std::min(currentHitPoints, damage)),
                                           GetNode().Position());
     ShakeLabel();
+    GameSounds::Play(Cue::WallHit);
     currentHitPoints -= damage;
     ShowHitPoints();
     UpdateWallVisuals();
@@ -121,6 +123,7 @@ void PushingWallController::UpdateWallVisuals() {
 void PushingWallController::Death() {
     if (collapsed) return;
     collapsed = true;
+    GameSounds::Play(Cue::WallCollapse);
     if (deathEffect) {
         deathEffect->GetNode().SetParent(nullptr, true);
         deathEffect->Play();

@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/sound/GameSounds.h"
 
 using engine::Tweens;
 
@@ -17,6 +18,7 @@ void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanel
 void TutorialShowPanelController::StartTutorialObject() {
     TutorialObjectController::StartTutorialObject();
     if (canvasGroup) {
+        GameSounds::Play(Cue::TutorialPanel);
         canvasGroup->GetEntity().SetActive(true);
         panelFade.Kill();  // a fade-out still running must not hide the panel again
         panelFade = Tweens::Fade(canvasGroup->GetEntity(), canvasGroup->alpha, 1.0f, fadeDuration).SetUpdate(true);

@@ -11,6 +11,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/sound/GameSounds.h"
 
 ENGINE_REGISTER_COMPONENT(BubbleBounceController)
 
@@ -41,6 +42,7 @@ void BubbleBounceController::Bounce(glm::vec3 collisionNormal) {
     const float speed = glm::length(v);
     const glm::vec3 d = speed <= 0.00001f ? glm::vec3(0.0f) : v / speed;
     const float newSpeed = std::max(speed, minVelocity);
+    GameSounds::Play(Cue::Rebound);
     const glm::vec3 r = d - 2.0f * glm::dot(d, collisionNormal) * collisionNormal;
     if (rb) rb->SetVelocity(glm::vec2(r.x, r.y) * newSpeed);
 }

@@ -23,6 +23,7 @@
 #include "game/hud/UIManager.h"
 #include "game/pools/UnitsPooler.h"
 #include "game/shooting/ShooterController.h"
+#include "game/sound/GameSounds.h"
 
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
@@ -195,6 +196,7 @@ void BubbleController::AddXP(int _XP, float _addedHealth) {
     if (xp >= 2) {
         isMerging = false;
         LevelUp(level + 1);
+        GameSounds::Play(Cue::LevelUp);
         xp = 0;
         addedHealth = 0.0f;
     }
@@ -291,6 +293,7 @@ void BubbleController::StartFall(bool hasReward) {
     const float endY = zone ? zone->GetNode().Position().y : GetNode().Position().y;
     dying = true;
     fallReward = hasReward;
+    GameSounds::Play(Cue::Fall);
     GetNode().SetParent(nullptr, true);
     engine::Tweens::MoveY(GetNode(), endY, fallSpeed * speedMultiplier)
         .SetSpeedBased()
@@ -454,6 +457,7 @@ void BubbleController::ExitShootMode() {
     }
     bubbleHolder = holder;
     holder->SetBubble(this);
+    GameSounds::Play(Cue::Settle);
 }
 
 void BubbleController::ContactShake() {
@@ -477,6 +481,7 @@ void BubbleController::CheckForMerge() {
     mergeHolders.clear();
     mergeUnits.clear();
     isMerging = true;
+    GameSounds::Play(Cue::Merge);
     for (BubbleController* unit : group) unit->Merge(this, unit == this);
 }
 

@@ -289,6 +289,53 @@ def finger():
     return svg(200, 260, g)
 
 
+def gear_icon():
+    """A cog: eight teeth round a ring with a hole."""
+    import math
+    pts_ = []
+    for i in range(16):
+        a0 = math.radians(i * 22.5 - 90)
+        r = 33 if i % 2 == 0 else 25
+        for da in (-7.5, 7.5):
+            a = a0 + math.radians(da)
+            pts_.append((55 + r * math.cos(a), 54 + r * math.sin(a)))
+    d = "M" + " L".join(f"{f(x)},{f(y)}" for x, y in pts_) + " Z"
+    return path(d, "#ffffff", 5) + circle(55, 54, 10, BLUE["base"], 5)
+
+
+def speaker_icon():
+    """A loudspeaker with two sound waves (the Sound row of the settings panel)."""
+    s = path("M14,40 L30,40 L50,22 L50,86 L30,68 L14,68 Z", "#ffffff", 5)
+    s += line_path("M62,40 A16,16 0 0 1 62,68", OUT, 13) + line_path("M62,40 A16,16 0 0 1 62,68", "#ffffff", 6)
+    s += line_path("M72,28 A30,30 0 0 1 72,80", OUT, 13) + line_path("M72,28 A30,30 0 0 1 72,80", "#ffffff", 6)
+    return svg(100, 108, s)
+
+
+def note_icon():
+    """Two beamed eighth notes (the Music row)."""
+    s = path("M36,24 L82,14 L82,30 L36,40 Z", OUT, 0)
+    s += rrect(32, 24, 9, 56, 4, OUT) + rrect(78, 14, 9, 56, 4, OUT)
+    s += '<ellipse cx="28" cy="80" rx="15" ry="11" transform="rotate(-20 28 80)" fill="#ffffff" stroke="#2b2140" stroke-width="5"/>'
+    s += '<ellipse cx="74" cy="70" rx="15" ry="11" transform="rotate(-20 74 70)" fill="#ffffff" stroke="#2b2140" stroke-width="5"/>'
+    s += path("M39,27 L80,18 L80,25 L39,34 Z", "#ffffff", 0)
+    return svg(100, 100, s)
+
+
+def slider_track(pal):
+    """The groove of a volume slider; the same shape in the fill colour shows the value."""
+    s = rrect(6, 10, 508, 40, 20, pal["deep"]) + rrect(6, 6, 508, 40, 20, pal["base"])
+    s += rrect(24, 12, 472, 8, 4, "#ffffff", extra=' opacity="0.35"')
+    s += rrect(6, 6, 508, 44, 20, "none", 6)
+    return svg(520, 56, s)
+
+
+def slider_knob():
+    s = circle(40, 44, 32, OUT) + circle(40, 40, 32, GOLD["deep"]) + circle(40, 38, 27, GOLD["base"])
+    s += '<ellipse cx="31" cy="27" rx="11" ry="6" transform="rotate(-25 31 27)" fill="#ffffff" opacity="0.55"/>'
+    s += circle(40, 40, 32, "none", 6)
+    return svg(80, 84, s)
+
+
 def make_ui():
     files = [
         write("ui/coin.svg", coin()),
@@ -318,5 +365,11 @@ def make_ui():
         write("ui/launcher.svg", launcher()),
         write("ui/tab_store.svg", tab(BLUE, store_icon(64, 66))),
         write("ui/tab_upgrade.svg", tab(BLUE, upgrade_tab_icon())),
+        write("ui/settings.svg", round_button(gear_icon())),
+        write("ui/sound_icon.svg", speaker_icon()),
+        write("ui/music_icon.svg", note_icon()),
+        write("ui/slider_track.svg", slider_track(dict(base="#d8c9a8", deep="#a08a60"))),
+        write("ui/slider_fill.svg", slider_track(GREEN)),
+        write("ui/slider_knob.svg", slider_knob()),
     ]
     return files

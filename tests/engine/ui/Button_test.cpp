@@ -91,6 +91,34 @@ TEST(Button, NoPressReachesTheMethodWhenTheButtonCannotBePressed) {
     }
 }
 
+// The press observer hears clicks and refused presses (the button's own flag off), not presses on a
+// button that a group blocks, nor presses beside a button.
+TEST(Button, ThePressObserverHearsClicksAndRefusedPresses) {
+    static int accepted = 0, refused = 0;
+    accepted = refused = 0;
+    engine::Button::SetPressObserver([](bool ok) { ++(ok ? accepted : refused); });
+    struct Case {
+        const char* what;
+        json button, group;
+        glm::vec2 at;
+        int accepted, refused;
+    };
+    const Case cases[] = {
+        {"a click", json::object(), json::object(), {540, 500}, 1, 0},
+        {"not interactable", {{"interactable", false}}, json::object(), {540, 500}, 0, 1},
+        {"group not interactable", json::object(), {{"interactable", false}}, {540, 500}, 0, 0},
+        {"beside the button", {{"interactable", false}}, json::object(), {900, 900}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        accepted = refused = 0;
+        ButtonWorld w(ButtonScene(c.button, c.group));
+        w.Tap(c.at, c.at);
+        EXPECT_EQ(accepted, c.accepted) << c.what;
+        EXPECT_EQ(refused, c.refused) << c.what;
+    }
+    engine::Button::SetPressObserver(nullptr);
+}
+
 TEST(Button, LosingInteractableWhileHeldCancelsThePress) {
     ButtonWorld w(ButtonScene());
     w.world.Press(540, 500);
