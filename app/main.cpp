@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/ContactSheet.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -29,8 +30,9 @@
 #include "game/autoplay/CareerRunner.h"
 #include "engine/platform/ProcessPool.h"
 #include "game/frame/GameTypes.h"
-#include "game/frame/SaveSystem.h"
 #include "game/frame/Startup.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
 
 namespace {
 
@@ -124,14 +126,26 @@ int PlayCareers(const engine::CommandLine& cl) {
     return anyPlayed ? 0 : 1;
 }
 
+// One frame, timed (the frame's own work: update, drawing and presenting, without waiting for the
+// next one) when `stats` is given.
+void TimedFrame(engine::Engine& eng, float dt, const engine::Renderer* renderer, engine::FrameStats* stats) {
+    const Uint64 start = stats ? SDL_GetPerformanceCounter() : 0;
+    eng.Frame(dt);
+    if (!stats) return;
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    const engine::Renderer::DrawCounts counts = renderer ? renderer->LastFrameCounts() : engine::Renderer::DrawCounts{};
+    stats->Add(ms, counts.drawCalls, counts.textureSwitches);
+}
+
 // Real time: one frame per vsync (or about 60 per second without it), dt clamped.
-void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames) {
+void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, engine::FrameStats* stats) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     float dt = kHeadlessFrame;
     for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
         if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
-        eng.Frame(dt);
+        TimedFrame(eng, dt, &window.GetRenderer(), stats);
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / freq;
         if (!window.HasVsync() && elapsed < kHeadlessFrame) {
@@ -210,6 +224,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
+        std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
+        return 2;
+    }
+
+    // One instance per data folder: a second one would remove the first one's files in flight.
+    if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
+        return 2;
+    }
     if (cl.autoplay && cl.levels) return PlayLevels(cl);
     if (cl.autoplay && cl.career) {
         if (cl.dataDir) {
@@ -218,12 +242,11 @@ int main(int argc, char** argv) {
         }
         return PlayCareers(cl);
     }
-    if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
-        std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
-        return 2;
-    }
 
+    SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
+    SaveWriterModule saveWriter;
     engine::Engine eng;
+    eng.AddModule(saveWriter);
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
     if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
@@ -265,20 +288,25 @@ int main(int argc, char** argv) {
         platform.render.SetTarget(&window->GetRenderer());
     }
 
+    // Large (a fixed histogram), so it lives on the heap, and only when asked for.
+    std::unique_ptr<engine::FrameStats> stats = cl.frameStats ? std::make_unique<engine::FrameStats>() : nullptr;
     // Silent when headless or when the machine has no sound; never a reason to stop.
     engine::Audio::Start(cl.headless);
     engine::SceneManager::LoadSceneNow(start);
     if (window) {
-        RunWindowed(eng, *window, cl.frames.value_or(-1));
+        RunWindowed(eng, *window, cl.frames.value_or(-1), stats.get());
     } else {
         const int frames = cl.frames.value_or(600);
-        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i) eng.Frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i)
+            TimedFrame(eng, kHeadlessFrame, nullptr, stats.get());
     }
+    if (stats) std::printf("%s\n", stats->Line().c_str());
 
     int status = 0;
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);
     engine::SceneManager::Reset();
+    SaveSystem::WaitForWrites();  // the last record on disk before the program ends
     engine::Audio::Stop();
     window.reset();
     return status;

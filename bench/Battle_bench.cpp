@@ -1,5 +1,5 @@
 // The cost of a battle, each figure with a ratio measured in the same run:
-//  - a stress battle frame (every cell of a 10 x 12 grid holds a fighting unit, 40 arrows in flight,
+//  - a stress battle frame (every cell of a 10-wide grid of 12 or 24 rows holds a fighting unit, 40 arrows in flight,
 //    the wall moving) against a bare Box2D step of the same bodies: "engine_vs_box2d";
 //  - heap allocations per steady frame of that battle (bench/support counts them): "allocs_per_frame",
 //    which must be 0;
@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -48,22 +49,24 @@ constexpr float kStep = 0.02f;  // one frame, one physics step
 constexpr int kArrows = 40;
 
 // Cell (x, y) holds kind (x + 2y) mod 5, so no two neighbours are alike and nothing merges.
-std::string Row(int y, bool player) {
+std::string Row(int y, bool player, bool base) {
     static const char* enemy[] = {"D", "S", "W", "R", "H"};
     static const char* mine[] = {"d", "s", "w", "r", "h"};
     std::string row;
     for (int x = 0; x < 10; ++x) {
         if (x) row += ' ';
         row += player ? mine[(x + 2 * y) % 5] : enemy[(x + 2 * y) % 5];
-        if (y == 11) row += '*';
+        if (base) row += '*';
     }
     return row;
 }
 
-// The real arena, wall and HUD with a 10 x 12 grid: six rows of player units under six of enemies.
-json StressBattle() {
+// The real arena, wall and HUD with a 10 x `rowCount` grid: player units in the lower half, enemies
+// above them, the top row right under the wall (docs/levels.md).
+json StressBattle(int rowCount) {
     json rows = json::array();
-    for (int y = 11; y >= 0; --y) rows.push_back(Row(y, y < 6));
+    for (int y = rowCount - 1; y >= 0; --y) rows.push_back(Row(y, y < rowCount / 2, y == rowCount - 1));
+    const double gridY = -0.55 - 0.866 * (rowCount - 1);
     return {{"entities",
              {{{"id", "arena"}, {"template", "battle/Arena"}},
               {{"id", "wall"},
@@ -71,7 +74,7 @@ json StressBattle() {
                {"position", {0, 7.68}},
                {"components", {{{"type", "PushingWallController"}, {"maxHitPoints", 1e9}, {"speed", 0.01}}}}},
               {{"id", "hud"}, {"template", "ui/BattleHUD"}}}},
-            {"grid", {{"parent", "wall"}, {"position", {0, -10.076}}, {"holder", "battle/Cell"}, {"rows", rows}}}};
+            {"grid", {{"parent", "wall"}, {"position", {0, gridY}}, {"holder", "battle/Cell"}, {"rows", rows}}}};
 }
 
 class ScratchFolder {
@@ -91,14 +94,14 @@ public:
 // held) and the wall does not give in; arrows are topped up to 40 in flight every frame.
 class StressWorld {
 public:
-    StressWorld() {
+    explicit StressWorld(int rowCount) {
         engine::Log::SetQuiet(true);
         engine::Storage::SetDataFolder(data.path);
         SaveSystem::saveData = SaveSystem::LoadTemplate();
         for (UnitSaveData& u : SaveSystem::saveData.playerData.unitsList) u.isUnlocked = true;
         engine::Random::Seed(1);
         platform = std::make_unique<engine::Platform>(eng);
-        const json doc = StressBattle();
+        const json doc = StressBattle(rowCount);
         engine::SceneManager::AddScene("Stress", [doc](engine::Scene& s) {
             std::vector<std::string> errors;
             const bool ok = engine::Content::Build(doc, "stress battle", s, errors);
@@ -157,66 +160,113 @@ private:
 };
 
 // The same bodies in a world of their own: no contact listener, no filter, no nodes to follow.
-// Before each step it takes over the positions and velocities the engine's world has now.
+// Before each step it takes over the positions and velocities the engine's world has now. Bodies
+// that come and go (arrows, kinematic cells) are added and removed one by one, so the world keeps
+// its contacts and their warm-starting impulses from step to step as the engine's world does; a
+// world rebuilt from scratch would pay for finding every contact anew and so step slower.
 class BareWorld {
 public:
+    BareWorld() : world(b2Vec2(0.0f, 0.0f)) { world.SetAllowSleeping(false); }
+
     void Follow(b2World& source) {
-        if (!world || source.GetBodyCount() != static_cast<int>(pairs.size())) Copy(source);
-        for (auto& [from, to] : pairs) {
-            to->SetTransform(from->GetPosition(), from->GetAngle());
+        current.clear();
+        for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) current.push_back(b);
+        std::sort(current.begin(), current.end());
+        std::erase_if(pairs, [this](const Pair& p) {
+            const bool keep = std::binary_search(current.begin(), current.end(), p.from) && Alike(*p.from, *p.to);
+            if (!keep) world.DestroyBody(p.to);
+            return !keep;
+        });
+        known.clear();
+        for (const Pair& p : pairs) known.push_back(p.from);
+        std::sort(known.begin(), known.end());
+        added.clear();
+        for (b2Body* b = source.GetBodyList(); b; b = b->GetNext())
+            if (!std::binary_search(known.begin(), known.end(), b)) added.push_back(b);
+        // Box2D lists the newest body first: add them oldest first.
+        for (auto it = added.rbegin(); it != added.rend(); ++it) pairs.push_back({*it, Copy(**it)});
+        for (const Pair& p : pairs) {
+            b2Body* from = p.from;
+            b2Body* to = p.to;
+            if (to->IsEnabled() != from->IsEnabled()) to->SetEnabled(from->IsEnabled());
+            if (to->GetPosition() != from->GetPosition() || to->GetAngle() != from->GetAngle())
+                to->SetTransform(from->GetPosition(), from->GetAngle());
             to->SetLinearVelocity(from->GetLinearVelocity());
             to->SetAngularVelocity(from->GetAngularVelocity());
-            if (to->IsEnabled() != from->IsEnabled()) to->SetEnabled(from->IsEnabled());
         }
     }
-    void Step() { world->Step(kStep, 8, 3); }
+    void Step() { world.Step(kStep, 8, 3); }
+    b2World& B2() { return world; }
 
 private:
-    void Copy(b2World& source) {
-        pairs.clear();
-        world = std::make_unique<b2World>(source.GetGravity());
-        world->SetAllowSleeping(false);
-        for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
-            b2BodyDef def;
-            def.type = b->GetType();
-            def.position = b->GetPosition();
-            def.angle = b->GetAngle();
-            def.linearVelocity = b->GetLinearVelocity();
-            def.angularVelocity = b->GetAngularVelocity();
-            def.linearDamping = b->GetLinearDamping();
-            def.angularDamping = b->GetAngularDamping();
-            def.fixedRotation = b->IsFixedRotation();
-            def.bullet = b->IsBullet();
-            def.enabled = b->IsEnabled();
-            def.gravityScale = b->GetGravityScale();
-            b2Body* copy = world->CreateBody(&def);
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                fd.restitution = f->GetRestitution();
-                fd.isSensor = f->IsSensor();
-                fd.filter = f->GetFilterData();
-                copy->CreateFixture(&fd);
-            }
-            b2MassData mass;
-            b->GetMassData(&mass);
-            copy->SetMassData(&mass);
-            pairs.emplace_back(b, copy);
+    struct Pair {
+        b2Body* from;
+        b2Body* to;
+    };
+
+    // Box2D reuses the memory of a destroyed body: an address alone does not say it is the same body.
+    static bool Alike(b2Body& a, b2Body& b) {
+        if (a.GetType() != b.GetType() || a.IsBullet() != b.IsBullet() || a.IsFixedRotation() != b.IsFixedRotation())
+            return false;
+        const b2Fixture* f = a.GetFixtureList();
+        const b2Fixture* g = b.GetFixtureList();
+        for (; f && g; f = f->GetNext(), g = g->GetNext()) {
+            if (f->GetType() != g->GetType() || f->IsSensor() != g->IsSensor() ||
+                f->GetShape()->m_radius != g->GetShape()->m_radius || f->GetDensity() != g->GetDensity())
+                return false;
+            const b2Filter& x = f->GetFilterData();
+            const b2Filter& y = g->GetFilterData();
+            if (x.categoryBits != y.categoryBits || x.maskBits != y.maskBits || x.groupIndex != y.groupIndex)
+                return false;
         }
+        return !f && !g && a.GetMass() == b.GetMass();
     }
 
-    std::unique_ptr<b2World> world;
-    std::vector<std::pair<b2Body*, b2Body*>> pairs;
+    b2Body* Copy(b2Body& b) {
+        b2BodyDef def;
+        def.type = b.GetType();
+        def.position = b.GetPosition();
+        def.angle = b.GetAngle();
+        def.linearVelocity = b.GetLinearVelocity();
+        def.angularVelocity = b.GetAngularVelocity();
+        def.linearDamping = b.GetLinearDamping();
+        def.angularDamping = b.GetAngularDamping();
+        def.fixedRotation = b.IsFixedRotation();
+        def.bullet = b.IsBullet();
+        def.enabled = b.IsEnabled();
+        def.gravityScale = b.GetGravityScale();
+        b2Body* copy = world.CreateBody(&def);
+        // Box2D lists the newest fixture first: add them back to front to keep the order.
+        fixtures.clear();
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
+            b2FixtureDef fd;
+            fd.shape = (*it)->GetShape();
+            fd.density = (*it)->GetDensity();
+            fd.friction = (*it)->GetFriction();
+            fd.restitution = (*it)->GetRestitution();
+            fd.isSensor = (*it)->IsSensor();
+            fd.filter = (*it)->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        b2MassData mass;
+        b.GetMassData(&mass);
+        copy->SetMassData(&mass);
+        return copy;
+    }
+
+    b2World world;
+    std::vector<Pair> pairs;  // creation order
+    std::vector<b2Body*> current, known, added;
+    std::vector<b2Fixture*> fixtures;
 };
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 void BM_StressBattleFrame(benchmark::State& state) {
-    StressWorld battle;
+    StressWorld battle(static_cast<int>(state.range(0)));
     BareWorld bare;
-    double frameTime = 0.0, box2dTime = 0.0;
+    double frameTime = 0.0, box2dTime = 0.0, engineStep = 0.0;
     int arrows = 0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
@@ -232,6 +282,7 @@ void BM_StressBattleFrame(benchmark::State& state) {
         const Clock::time_point t2 = Clock::now();
         bare.Step();
         const Clock::time_point t3 = Clock::now();
+        engineStep += source->GetProfile().step * 1000.0;  // Box2D's own timer, in ms
         frameTime += Microseconds(t1 - t0);
         box2dTime += Microseconds(t3 - t2);
     }
@@ -240,12 +291,13 @@ void BM_StressBattleFrame(benchmark::State& state) {
     state.counters["box2d_step_us"] = box2dTime / n;
     state.counters["engine_vs_box2d"] = box2dTime > 0.0 ? frameTime / box2dTime : 0.0;
     state.counters["arrows"] = arrows / n;
+    state.counters["engine_step_us"] = engineStep / n;  // the engine world's own b2World::Step
     if (b2World* w = battle.Box2D()) state.counters["bodies"] = w->GetBodyCount();
 }
-BENCHMARK(BM_StressBattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressBattleFrame)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 void BM_StressBattleAllocations(benchmark::State& state) {
-    StressWorld battle;
+    StressWorld battle(static_cast<int>(state.range(0)));
     battle.Frames(300);  // a second warm-up: every list at its size
     bench::TraceAllocations(true);
     const long long before = bench::Allocations();
@@ -254,7 +306,7 @@ void BM_StressBattleAllocations(benchmark::State& state) {
     bench::ReportAllocations(state, before, "allocs_per_frame");
     state.counters["arrows"] = battle.ArrowsInFlight();
 }
-BENCHMARK(BM_StressBattleAllocations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressBattleAllocations)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // Whole battles of "Level 2" played by the built-in player, headless, from the scene load to the end.
 void BM_WholeBattleHeadless(benchmark::State& state) {

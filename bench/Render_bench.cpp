@@ -1,7 +1,8 @@
 // A steady rendered frame allocates nothing: sprites (one highlighted), unchanged world labels and
 // UI texts, a running particle effect, a trail, images and buttons, all drawn offscreen. Every heap
 // allocation of the process is counted (bench/support); the "allocs_per_frame"
-// counter must be 0.
+// counter must be 0. "draw_calls" and "texture_switches" are those of one such frame
+// (SDL_RenderGeometry calls, and calls on another texture than the call before).
 #include <benchmark/benchmark.h>
 
 #include "engine/content/Content.h"
@@ -74,6 +75,8 @@ void BM_SteadyRenderedFrame(benchmark::State& state) {
     const long long before = bench::Allocations();
     for (auto _ : state) eng.Frame(1.0f / 60.0f);
     bench::ReportAllocations(state, before, "allocs_per_frame");
+    state.counters["draw_calls"] = renderer->LastFrameCounts().drawCalls;
+    state.counters["texture_switches"] = renderer->LastFrameCounts().textureSwitches;
     engine::SceneManager::Reset();
 }
 BENCHMARK(BM_SteadyRenderedFrame)->Unit(benchmark::kMillisecond);

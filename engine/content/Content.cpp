@@ -1,9 +1,8 @@
 #include "engine/content/Content.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
@@ -11,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/RecordJson.h"
+#include "engine/platform/Storage.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -54,9 +55,18 @@ public:
             reader.Error("an entity must be an object");
             return nullptr;
         }
-        std::string id = desc.value("id", std::string());
-        std::string label = id.empty() ? desc.value("name", std::string("(unnamed)")) : id;
+        // The id and name are read with their type checked: a problem is reported once the entity's
+        // label is known, and the entity is built without them.
+        std::string id, name;
+        const bool idOk = TextKey(desc, "id", id);
+        const bool nameOk = TextKey(desc, "name", name);
+        std::string label = !id.empty() ? id : !name.empty() ? name : std::string("(unnamed)");
         FieldReader::EntityScope entityScope(reader, scope + label);
+        for (auto [ok, key] : {std::pair{idOk, "id"}, std::pair{nameOk, "name"}}) {
+            if (ok) continue;
+            FieldReader::FieldScope f(reader, key);
+            reader.Error("expected a text, found " + JsonTypeName(desc[key]));
+        }
         for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool known = false;
             for (const char* k : kEntityKeys) known = known || it.key() == k;
@@ -79,9 +89,9 @@ public:
             entity = BuildTemplate(t.get<std::string>(), parent, childScope);
             if (!entity) return nullptr;
         } else {
-            entity = &scene.CreateEntity(desc.value("name", label), parent);
+            entity = &scene.CreateEntity(name.empty() ? label : name, parent);
         }
-        if (desc.contains("name") && desc["name"].is_string()) entity->name = desc["name"].get<std::string>();
+        if (!name.empty()) entity->name = name;
         if (!id.empty()) Register(scope + id, *entity);
         ApplyEntityKeys(desc, *entity);
 
@@ -123,6 +133,15 @@ public:
     const std::vector<fs::path>& TemplatesRead() const { return templatesRead; }
 
 private:
+    // A key that must hold a text: false when it is there with another type.
+    static bool TextKey(const json& desc, const char* key, std::string& out) {
+        auto it = desc.find(key);
+        if (it == desc.end()) return true;
+        if (!it->is_string()) return false;
+        out = it->get<std::string>();
+        return true;
+    }
+
     void Register(const std::string& id, Entity& e) {
         if (ids.count(id)) {
             FieldReader::FieldScope f(reader, "id");
@@ -141,7 +160,7 @@ private:
         if (desc.contains("layer")) {
             FieldReader::FieldScope f(reader, "layer");
             const json& l = desc["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+            if (JsonFits<int>(l) && l.get<int>() >= 0 && l.get<int>() < 32) {
                 e.layer = l.get<int>();
             } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
                 e.layer = Layers::NameToLayer(l.get<std::string>());
@@ -167,7 +186,11 @@ private:
             FieldReader::FieldScope f(reader, "scale");
             const json& s = desc["scale"];
             if (s.is_number()) {
-                n.localScale = glm::vec3(s.get<float>());
+                float v = 1.0f;
+                if (JsonToFloat(s, v))
+                    n.localScale = glm::vec3(v);
+                else
+                    reader.Error("the number " + s.dump() + " is beyond the float range");
             } else {
                 glm::vec3 v(1.0f);
                 if (ReadFloats(s, &v.x, 2, 3, reader)) n.localScale = v;
@@ -243,16 +266,23 @@ private:
     }
 
     Entity* BuildTemplate(const std::string& name, Node* parent, const std::string& scope) {
+        // A template that holds itself, directly or through others, would never end.
+        if (building.count(name)) {
+            reader.Error("the template \"" + name + "\" holds itself");
+            return nullptr;
+        }
         json desc;
         std::vector<std::string> errs;
         if (!LoadTemplateJson(name, desc, errs)) {
             for (auto& e : errs) reader.Error(e);
             return nullptr;
         }
+        building.insert(name);
         std::string savedFile = reader.file;
         reader.file = Content::TemplatePath(name).string();
         Entity* e = BuildEntity(desc, parent, scope);
         reader.file = savedFile;
+        building.erase(name);
         return e;
     }
 
@@ -296,6 +326,7 @@ private:
     std::unordered_map<std::string, Entity*> ids;
     std::unordered_map<std::string, Entity*> prefabs;
     std::unordered_map<std::string, json> templateCache;
+    std::unordered_set<std::string> building;  // templates being built, outermost first
     std::vector<fs::path> templatesRead;
     std::vector<Origin> origins;  // in the order the components were first described
     std::unordered_map<const Component*, size_t> originIndex;
@@ -319,17 +350,13 @@ fs::path Content::TemplatePath(const std::string& templateName) {
 void Content::RegisterExpander(std::string key, Expander expander) { Expanders()[std::move(key)] = std::move(expander); }
 
 bool Content::ReadJson(const fs::path& file, json& out, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file.string() + ": cannot be read");
+    std::string text, error;
+    if (!Storage::ReadText(file, text, error, kMaxFileBytes)) {
+        errors.push_back(file.string() + ": cannot be read (" + error + ")");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-    } catch (const json::exception& e) {
-        errors.push_back(file.string() + ": not valid JSON: " + e.what());
+    if (!RecordJson::Parse(text, out, error, kMaxDepth)) {
+        errors.push_back(file.string() + ": not valid JSON: " + error);
         return false;
     }
     return true;

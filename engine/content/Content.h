@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,7 +33,11 @@ public:
 
     static void RegisterExpander(std::string key, Expander expander);
 
-    // Reads a JSON file; a missing or malformed file is an error naming it.
+    // Limits of a content file: larger or deeper ones are reported as broken, never loaded.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;  // 16 MiB
+    static constexpr int kMaxDepth = 128;
+
+    // Reads a JSON file; a missing, oversized, too deeply nested or malformed file is an error naming it.
     static bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::vector<std::string>& errors);
 
     // Builds a scene from a parsed scene file. Every problem is reported (file, entity, field);

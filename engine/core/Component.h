@@ -57,6 +57,10 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
+    // One per component class: the address tells the classes apart.
+    template <class T>
+    static constexpr char kTypeKey = 0;
+
 private:
     friend class Entity;
     friend class Scene;
@@ -69,6 +73,9 @@ private:
     bool live = false;
     bool started = false;
     bool destroyed = false;
+    const void* typeKey = nullptr;  // &kTypeKey<its class>
+    bool runsUpdate = true;  // the class has an Update of its own
+    bool runsFixedUpdate = true;
 };
 
 }  // namespace engine

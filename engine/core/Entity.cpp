@@ -55,6 +55,7 @@ void Entity::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity = this;
     components.push_back(std::move(component));
+    ++structureVersion;
     scene->Register(c);
     if (!scene->Constructing()) c.RefreshLiveState();
 }

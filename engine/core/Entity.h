@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,19 +43,23 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
+        // A class that keeps the empty Update or FixedUpdate of Component is left out of that phase.
+        ref.runsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        ref.runsFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        ref.typeKey = &Component::kTypeKey<T>;
         Attach(std::move(owned));
         return ref;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -87,9 +93,38 @@ public:
     static void AddDestroyListener(DestroyListener listener);  // adding one twice is a no-op
     static void RemoveDestroyListener(DestroyListener listener);
 
+    // Changes whenever a parent link changes or components come or go, in any scene: caches of
+    // searches up or down the hierarchy (the body a collider sits on) compare it.
+    static std::uint64_t StructureVersion() { return structureVersion; }
+
 private:
+    // `c` as a T, or nullptr. What dynamic_cast says for each class of component is remembered by
+    // the class's type key, so a search asks the C++ runtime once per pair of classes only.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else {
+            struct Known {
+                const void* key;
+                std::ptrdiff_t offset;  // from the Component to the T inside it
+                bool is;
+            };
+            static std::vector<Known> known;
+            if (!c->typeKey) return dynamic_cast<T*>(c);
+            for (const Known& k : known)
+                if (k.key == c->typeKey)
+                    return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+            T* t = dynamic_cast<T*>(c);
+            known.push_back({c->typeKey, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr});
+            return t;
+        }
+    }
+
+    friend class Node;
     friend class Scene;
     friend class SceneManager;
+    static inline std::uint64_t structureVersion = 1;
     void Attach(std::unique_ptr<Component> component);
     void RefreshTree();
 

@@ -1,5 +1,6 @@
 #include "engine/core/Fields.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -68,6 +69,16 @@ std::string JsonTypeName(const nlohmann::json& value) {
     return "an object";
 }
 
+bool JsonToFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    // Numbers up to half a step beyond the largest float still round to it.
+    const double kBeyondFloat = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    const double v = j.get<double>();
+    if (!(std::fabs(v) < kBeyondFloat)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, FieldReader& r) {
     int n = j.is_array() ? static_cast<int>(j.size()) : -1;
     if (n < minCount || n > maxCount) {
@@ -76,11 +87,10 @@ bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount,
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) {
-            r.Error("expected numbers in the list");
+        if (!JsonToFloat(j[static_cast<size_t>(i)], out[i])) {
+            r.Error("expected numbers in the float range in the list");
             return false;
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
     }
     return true;
 }
@@ -105,8 +115,9 @@ void FieldTraits<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, Field
 }
 
 void FieldTraits<glm::quat>::Read(const nlohmann::json& j, glm::quat& out, FieldReader& r) {
-    if (!j.is_number()) return r.Error("expected an angle in degrees, found " + JsonTypeName(j));
-    out = Node::AngleZ(j.get<float>());
+    float degrees = 0.0f;
+    if (!JsonToFloat(j, degrees)) return r.Error("expected an angle in degrees, found " + JsonTypeName(j));
+    out = Node::AngleZ(degrees);
 }
 
 void ReadEntityReference(const nlohmann::json& j, FieldReader& r, std::function<void(Entity&)> apply) {

@@ -4,12 +4,14 @@
 #include <cxxabi.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -104,6 +106,14 @@ struct EnumNames {
 
 std::string ShortTypeName(const std::type_info& type);
 std::string JsonTypeName(const nlohmann::json& value);
+// A JSON number as a float: false for anything else and for a number beyond the float range.
+bool JsonToFloat(const nlohmann::json& j, float& out);
+// Whether a JSON whole number fits in I.
+template <class I>
+bool JsonFits(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return std::in_range<I>(j.get<std::uint64_t>());
+    return j.is_number_integer() && std::in_range<I>(j.get<std::int64_t>());
+}
 
 template <class T>
 class TypeBuilder;
@@ -139,6 +149,7 @@ template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static void Read(const nlohmann::json& j, I& out, FieldReader& r) {
         if (!j.is_number_integer()) return r.Error("expected a whole number, found " + JsonTypeName(j));
+        if (!JsonFits<I>(j)) return r.Error("the number " + j.dump() + " is out of range");
         out = j.get<I>();
     }
     static void Copy(I& d, const I& s, const CloneMap&) { d = s; }
@@ -148,7 +159,13 @@ template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(const nlohmann::json& j, F& out, FieldReader& r) {
         if (!j.is_number()) return r.Error("expected a number, found " + JsonTypeName(j));
-        out = j.get<F>();
+        if constexpr (std::is_same_v<F, float>) {
+            float v = 0.0f;
+            if (!JsonToFloat(j, v)) return r.Error("the number " + j.dump() + " is beyond the float range");
+            out = v;
+        } else {
+            out = j.get<F>();
+        }
     }
     static void Copy(F& d, const F& s, const CloneMap&) { d = s; }
 };
@@ -166,6 +183,10 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& j, E& out, FieldReader& r) {
         if (j.is_number_integer()) {
+            const auto& names = EnumNames<E>::names;
+            const bool fits = JsonFits<int>(j) && (names.empty() || (j.get<int>() >= 0 &&
+                                                                     j.get<int>() < static_cast<int>(names.size())));
+            if (!fits) return r.Error("no value " + j.dump() + " of " + ShortTypeName(typeid(E)));
             out = static_cast<E>(j.get<int>());
             return;
         }

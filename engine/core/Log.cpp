@@ -42,4 +42,22 @@ int LogCapture::Count(LogLevel level) const {
     return n;
 }
 
+std::string Log::Printable(std::string_view text, std::size_t maxLength) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    const std::size_t n = text.size() < maxLength ? text.size() : maxLength;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    if (text.size() > maxLength) out += "...";
+    return out;
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
     static void SetQuiet(bool quiet);  // suppresses info lines on stderr (captures still see them)
+    // Outside text made safe for a message: bytes outside printable ASCII become \xNN, and text
+    // beyond `maxLength` bytes is cut off with "...".
+    static std::string Printable(std::string_view text, std::size_t maxLength = 80);
 };
 
 // Collects every message logged while it lives (tests use it to check exact texts).

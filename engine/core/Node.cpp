@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -9,6 +10,74 @@
 #include "engine/core/Entity.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t nextStamp = 1;
+std::uint64_t readBatch = 0;  // the open read batch, 0 for none
+std::uint64_t nextReadBatch = 1;
+
+enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kToWorld = 8, kToLocal = 16 };
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+Node::ReadBatch::ReadBatch() : outer(readBatch == 0) {
+    if (outer) readBatch = nextReadBatch++;
+}
+
+Node::ReadBatch::~ReadBatch() {
+    if (outer) readBatch = 0;
+}
+
+void Node::Refresh() const {
+    if (readBatch != 0) {
+        if (cache.checkedIn == readBatch) return;
+        cache.checkedIn = readBatch;
+    }
+    if (parent) parent->Refresh();
+    const std::uint64_t parentStamp = parent ? parent->cache.stamp : 0;
+    if (cache.stamp != 0 && cache.seenParent == parent && cache.parentStamp == parentStamp &&
+        SameBits(cache.seenPosition, localPosition) && SameBits(cache.seenRotation, localRotation) &&
+        SameBits(cache.seenScale, localScale))
+        return;
+    cache.seenPosition = localPosition;
+    cache.seenRotation = localRotation;
+    cache.seenScale = localScale;
+    cache.seenParent = parent;
+    cache.parentStamp = parentStamp;
+    cache.stamp = nextStamp++;
+    cache.have = 0;
+}
+
+const glm::quat& Node::CachedRotation() const {
+    if (!(cache.have & kRotation)) {
+        cache.rotation = parent ? parent->CachedRotation() * localRotation : localRotation;
+        cache.have |= kRotation;
+    }
+    return cache.rotation;
+}
+
+const glm::vec3& Node::CachedScale() const {
+    if (!(cache.have & kScale)) {
+        cache.scale = parent ? parent->CachedScale() * localScale : localScale;
+        cache.have |= kScale;
+    }
+    return cache.scale;
+}
+
+const glm::mat4& Node::CachedToWorld() const {
+    if (!(cache.have & kToWorld)) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
+                                glm::scale(glm::mat4(1.0f), localScale);
+        cache.toWorld = parent ? parent->CachedToWorld() * local : local;
+        cache.have |= kToWorld;
+    }
+    return cache.toWorld;
+}
 
 Node* Node::Find(std::string_view childName) const {
     for (Node* child : children)
@@ -35,6 +104,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    ++Entity::structureVersion;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -46,12 +116,18 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
 }
 
 glm::mat4 Node::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent ? parent->LocalToWorld() * local : local;
+    Refresh();
+    return CachedToWorld();
 }
 
-glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Node::WorldToLocal() const {
+    Refresh();
+    if (!(cache.have & kToLocal)) {
+        cache.toLocal = glm::inverse(CachedToWorld());
+        cache.have |= kToLocal;
+    }
+    return cache.toLocal;
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     // Scale, turn and move through each node up the chain: the same as the matrix product, without
@@ -65,21 +141,33 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Node::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    if (!parent) return localPosition;
+    Refresh();
+    if (!(cache.have & kPosition)) {
+        cache.position = parent->TransformPoint(localPosition);
+        cache.have |= kPosition;
+    }
+    return cache.position;
 }
 
 void Node::SetPosition(const glm::vec3& worldPosition) {
     localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
-glm::quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+glm::quat Node::Rotation() const {
+    if (!parent) return localRotation;
+    Refresh();
+    return CachedRotation();
+}
 
 void Node::SetRotation(const glm::quat& worldRotation) {
     localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
 }
 
 glm::vec3 Node::LossyScale() const {
-    return parent ? parent->LossyScale() * localScale : localScale;
+    if (!parent) return localScale;
+    Refresh();
+    return CachedScale();
 }
 
 glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,10 @@ namespace engine {
 class Entity;
 
 // An entity's placement: local position, rotation and scale under an optional parent node.
-// World values are derived from the parent chain on demand.
+// World values are derived from the parent chain on demand and kept until the local values of this
+// node or of one of its ancestors change (the local fields are plain fields, so each ask compares
+// them, bit for bit, with the values the cached ones were made from; that is far cheaper than the
+// arithmetic and gives exactly the same results).
 class Node {
 public:
     explicit Node(Entity& owner) : entity(&owner) {}
@@ -54,6 +58,20 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
+    // While one is open, each node's local values are checked against its cache once only, however
+    // many world values are asked for: open one around a loop that reads many placements sharing
+    // ancestors (a target search) and moves no node. Nested ones join the outer one.
+    class ReadBatch {
+    public:
+        ReadBatch();
+        ~ReadBatch();
+        ReadBatch(const ReadBatch&) = delete;
+        ReadBatch& operator=(const ReadBatch&) = delete;
+
+    private:
+        bool outer;
+    };
+
     // The shortest turn that carries `from` onto `to`; identity when either is (nearly) zero.
     static glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
     static glm::quat AngleZ(float degrees);
@@ -62,9 +80,34 @@ public:
 private:
     friend class Entity;
     friend class Scene;
+
+    // World values made from `seen*` (this node's local values) and the parent's cache of `parentStamp`.
+    struct Cache {
+        glm::vec3 seenPosition{0.0f};
+        glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 seenScale{1.0f};
+        const Node* seenParent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // unique over all nodes; a new one each time the values below go stale
+        std::uint8_t have = 0;    // which of the values below are made
+        std::uint64_t checkedIn = 0;  // the read batch that last checked it
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::mat4 toWorld{1.0f};
+        glm::mat4 toLocal{1.0f};
+    };
+    // Brings the caches of this node and its ancestors up to date with their local values.
+    void Refresh() const;
+    // These expect Refresh to have run.
+    const glm::quat& CachedRotation() const;
+    const glm::vec3& CachedScale() const;
+    const glm::mat4& CachedToWorld() const;
+
     Entity* entity;
     Node* parent = nullptr;
     std::vector<Node*> children;
+    mutable Cache cache;
 };
 
 }  // namespace engine

@@ -97,7 +97,18 @@ std::vector<Entity*> Scene::Roots() const {
     return roots;
 }
 
-void Scene::Register(Component& c) { components.push_back(&c); }
+void Scene::Register(Component& c) {
+    components.push_back(&c);
+    if (c.runsUpdate) updaters.push_back(&c);
+    if (c.runsFixedUpdate) fixedUpdaters.push_back(&c);
+}
+
+void Scene::Forget(Component& c) {
+    components.erase(std::remove(components.begin(), components.end(), &c), components.end());
+    if (c.runsUpdate) updaters.erase(std::remove(updaters.begin(), updaters.end(), &c), updaters.end());
+    if (c.runsFixedUpdate)
+        fixedUpdaters.erase(std::remove(fixedUpdaters.begin(), fixedUpdaters.end(), &c), fixedUpdaters.end());
+}
 
 void Scene::QueueStart(Component& c) { pendingStart.push_back(&c); }
 
@@ -117,15 +128,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
+    for (size_t i = 0; i < fixedUpdaters.size(); ++i) {
+        Component* c = fixedUpdaters[i];
         if (c->live && c->started) Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
 
 void Scene::RunUpdate() {
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
+    for (size_t i = 0; i < updaters.size(); ++i) {
+        Component* c = updaters[i];
         if (c->live && c->started) Guard(*c, "Update", [c] { c->Update(); });
     }
 }
@@ -230,6 +241,7 @@ void Scene::DestroyNow(Entity& root) {
     if (root.destroyed) return;
     std::vector<Entity*> tree;
     CollectTree(root, tree);
+    ++Entity::structureVersion;
     for (Entity* e : tree) e->destroyed = true;
     for (Entity* e : tree) {
         for (auto& c : e->components) {
@@ -249,8 +261,11 @@ void Scene::DestroyNow(Entity& root) {
         root.GetNode().parent = nullptr;
     }
     std::erase_if(components, [](Component* c) { return c->destroyed; });
+    std::erase_if(updaters, [](Component* c) { return c->destroyed; });
+    std::erase_if(fixedUpdaters, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingStart, [](Component* c) { return !c || c->destroyed; });
     std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->destroyed; });
+    ++Entity::structureVersion;
 }
 
 void Scene::FlushDestroyed() {
@@ -280,8 +295,11 @@ void Scene::Unload() {
     pendingStart.clear();
     pendingDestroy.clear();
     components.clear();
+    updaters.clear();
+    fixedUpdaters.clear();
     for (auto& e : entities) e->destroyed = true;
     entities.clear();
+    ++Entity::structureVersion;
 }
 
 void Scene::MoveTo(Entity& root, Scene& other) {
@@ -296,8 +314,8 @@ void Scene::MoveTo(Entity& root, Scene& other) {
         entities.erase(it);
         e->scene = &other;
         for (auto& c : e->components) {
-            components.erase(std::remove(components.begin(), components.end(), c.get()), components.end());
-            other.components.push_back(c.get());
+            Forget(*c);
+            other.Register(*c);
             auto sit = std::find(pendingStart.begin(), pendingStart.end(), c.get());
             if (sit != pendingStart.end()) {
                 *sit = nullptr;  // not erased: RunStarts may be walking this list right now

@@ -72,6 +72,7 @@ public:
 private:
     friend class Entity;
     void Register(Component& c);
+    void Forget(Component& c);
     void CollectTree(Entity& root, std::vector<Entity*>& out);
     void DestroyNow(Entity& e);
 
@@ -92,6 +93,8 @@ private:
     bool unloading = false;
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<Component*> components;  // creation order
+    std::vector<Component*> updaters;       // those with an Update of their own, creation order
+    std::vector<Component*> fixedUpdaters;  // those with a FixedUpdate of their own, creation order
     std::vector<Component*> pendingStart;
     std::vector<Entity*> pendingDestroy;
     std::vector<Entity*> constructed;

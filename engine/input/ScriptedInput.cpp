@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Storage.h"
 
 namespace engine {
 namespace {
@@ -62,16 +61,16 @@ bool ScriptedInput::Parse(std::string_view text, std::string_view name, std::str
         if (line.empty()) continue;
 
         auto fail = [&](const std::string& message) {
-            error = std::string(name) + ":" + std::to_string(lineNumber) + ": " + message;
+            error = Log::Printable(name, 200) + ":" + std::to_string(lineNumber) + ": " + message;
             return false;
         };
         std::string_view w[4];
         if (Words(line, w, 4) != 4)
-            return fail("expected 'FRAME press|move|release X Y', found '" + std::string(line) + "'");
+            return fail("expected 'FRAME press|move|release X Y', found '" + Log::Printable(line) + "'");
         Event e;
         e.line = lineNumber;
         if (!ParseInt(w[0], e.frame) || e.frame < 0)
-            return fail("the frame must be a whole number 0 or more, found '" + std::string(w[0]) + "'");
+            return fail("the frame must be a whole number 0 or more, found '" + Log::Printable(w[0]) + "'");
         if (w[1] == "press")
             e.kind = Kind::Press;
         else if (w[1] == "move")
@@ -79,9 +78,9 @@ bool ScriptedInput::Parse(std::string_view text, std::string_view name, std::str
         else if (w[1] == "release")
             e.kind = Kind::Release;
         else
-            return fail("unknown event '" + std::string(w[1]) + "' (press, move or release)");
+            return fail("unknown event '" + Log::Printable(w[1]) + "' (press, move or release)");
         if (!ParseFloat(w[2], e.position.x) || !ParseFloat(w[3], e.position.y))
-            return fail("X and Y must be numbers, found '" + std::string(w[2]) + " " + std::string(w[3]) + "'");
+            return fail("X and Y must be numbers, found '" + Log::Printable(w[2]) + " " + Log::Printable(w[3]) + "'");
         if (e.position.x < 0.0f || e.position.x > Input::kScreenWidth || e.position.y < 0.0f ||
             e.position.y > Input::kScreenHeight)
             return fail("the point is off the 1080 x 1920 canvas");
@@ -97,14 +96,13 @@ bool ScriptedInput::Parse(std::string_view text, std::string_view name, std::str
 }
 
 bool ScriptedInput::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the input script";
+    std::string text;
+    std::string why;
+    if (!Storage::ReadText(path, text, why, kMaxFileBytes)) {
+        error = Log::Printable(path, 200) + ": cannot read the input script (" + why + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 void ScriptedInput::BeginFrame() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,12 @@ public:
         int line = 0;
     };
 
+    // A script is a text of a few lines a frame; anything larger is refused.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;  // 1 MiB
+
     // Parses a script; on a bad line returns false with "NAME:LINE: message" in `error`.
     bool Parse(std::string_view text, std::string_view name, std::string& error);
-    // Reads and parses a file; a missing file is an error too.
+    // Reads and parses a regular file of at most kMaxFileBytes; a missing file is an error too.
     bool Load(const std::string& path, std::string& error);
 
     const std::vector<Event>& Events() const { return events; }

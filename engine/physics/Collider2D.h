@@ -72,6 +72,11 @@ private:
     int builtLayer = -1;
     bool builtTrigger = false;
     bool rebuild = true;
+    // The body found for it (PhysicsWorld::FindBodyFor) and what that answer depends on.
+    mutable Rigidbody2D* foundBody = nullptr;
+    mutable const PhysicsWorld* foundIn = nullptr;
+    mutable std::uint64_t foundStructure = 0;
+    mutable std::uint64_t foundBodies = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,9 @@ namespace {
 
 // Registration order across all worlds, so that contacts and queries have one fixed order.
 std::uint64_t nextColliderOrder = 1;
+// Changes whenever a body comes or goes in any world (what FindBodyFor's answer depends on, with
+// the hierarchy).
+std::uint64_t bodiesVersion = 1;
 
 float ZAngle(const glm::quat& q) {
     glm::vec3 right = q * glm::vec3(1.0f, 0.0f, 0.0f);
@@ -70,6 +73,7 @@ PhysicsWorld::PhysicsWorld(PhysicsModule& m, Scene& s) : module(m), scene(&s), w
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    ++bodiesVersion;
     for (Rigidbody2D* rb : bodies) {
         rb->body = nullptr;
         rb->world = nullptr;
@@ -119,6 +123,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body = world.CreateBody(&def);
     rb.world = this;
+    ++bodiesVersion;
     rb.syncedPosition = rb.bodyPosition = pose.position;
     rb.syncedAngle = rb.bodyAngle = pose.angle;
     bodies.push_back(&rb);
@@ -147,6 +152,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     world.DestroyBody(rb.body);
     rb.body = nullptr;
     rb.world = nullptr;
+    ++bodiesVersion;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
 }
 
@@ -194,10 +200,17 @@ void PhysicsWorld::DropFixtures(Collider2D& c) {
 }
 
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
-    for (const Entity* e = &c.GetEntity(); e; e = e->Parent())
+    if (c.foundIn == this && c.foundStructure == Entity::StructureVersion() && c.foundBodies == bodiesVersion)
+        return c.foundBody;
+    Rigidbody2D* found = nullptr;
+    for (const Entity* e = &c.GetEntity(); e && !found; e = e->Parent())
         if (Rigidbody2D* rb = e->GetComponent<Rigidbody2D>())
-            if (rb->body && rb->world == this) return rb;
-    return nullptr;
+            if (rb->body && rb->world == this) found = rb;
+    c.foundBody = found;
+    c.foundIn = this;
+    c.foundStructure = Entity::StructureVersion();
+    c.foundBodies = bodiesVersion;
+    return found;
 }
 
 // ---- building -----------------------------------------------------------------------------------
@@ -212,6 +225,15 @@ void PhysicsWorld::FlushPending() {
 }
 
 void PhysicsWorld::UpdateCollider(Collider2D& c) {
+    Rigidbody2D* rb = AttachCollider(c);
+    b2Body* body = rb ? rb->body : c.ownBody;
+    if (!rb) FollowNode(c, *body);
+    bool massChanged = BuildShapes(c, rb, *body);
+    massChanged = ApplySensorAndLayer(c) || massChanged;
+    if (massChanged && rb) ApplyMass(*rb);
+}
+
+Rigidbody2D* PhysicsWorld::AttachCollider(Collider2D& c) {
     Rigidbody2D* rb = FindBodyFor(c);
     if (rb != c.attached || (!rb && !c.ownBody)) {
         DropFixtures(c);
@@ -227,70 +249,78 @@ void PhysicsWorld::UpdateCollider(Collider2D& c) {
         }
         c.rebuild = true;
     }
-    b2Body* body = rb ? rb->body : c.ownBody;
-    if (!rb) {
-        const Pose2D pose = NodePose(c.GetNode());
-        if (Finite(pose) && (V(body->GetPosition()) != pose.position || body->GetAngle() != pose.angle))
-            body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
-    }
+    return rb;
+}
 
+void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
+    const Pose2D pose = NodePose(c.GetNode());
+    if (Finite(pose) && (V(body.GetPosition()) != pose.position || body.GetAngle() != pose.angle))
+        body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
+}
+
+bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
     const glm::mat3 toBody = ToBody(c.GetNode(), rb ? rb->GetNode() : c.GetNode());
     const glm::vec3 lossy = c.GetNode().LossyScale();
     const float radiusScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+    if (!c.rebuild && !c.ShapeChanged() && toBody == c.builtToBody && radiusScale == c.builtRadiusScale &&
+        c.offset == c.builtOffset)
+        return false;
     bool massChanged = false;
-    if (c.rebuild || c.ShapeChanged() || toBody != c.builtToBody || radiusScale != c.builtRadiusScale ||
-        c.offset != c.builtOffset) {
-        c.PrepareShape();
-        const int count = std::max(0, c.ShapeCount());
-        if (static_cast<int>(c.fixtures.size()) != count) {
-            for (b2Fixture* f : c.fixtures)
-                if (f) body->DestroyFixture(f);
-            c.fixtures.assign(static_cast<size_t>(count), nullptr);
-        }
-        bool changedInPlace = false;
-        for (int i = 0; i < count; ++i) {
-            b2CircleShape circle;
-            b2PolygonShape polygon;
-            b2EdgeShape edge;
-            b2Shape* shape = c.Kind() == Collider2D::ShapeKind::Circle    ? static_cast<b2Shape*>(&circle)
-                             : c.Kind() == Collider2D::ShapeKind::Polygon ? static_cast<b2Shape*>(&polygon)
-                                                                          : static_cast<b2Shape*>(&edge);
-            const bool usable = c.FillShape(i, toBody, radiusScale, *shape);
-            b2Fixture*& f = c.fixtures[static_cast<size_t>(i)];
-            if (!usable) {
-                if (f) body->DestroyFixture(f);
-                f = nullptr;
-                massChanged = true;
-                continue;
-            }
-            if (f) {
-                // Same fixture, new outline: its contacts live on (no second enter for a moving blade).
-                switch (c.Kind()) {
-                case Collider2D::ShapeKind::Circle: *static_cast<b2CircleShape*>(f->GetShape()) = circle; break;
-                case Collider2D::ShapeKind::Polygon: *static_cast<b2PolygonShape*>(f->GetShape()) = polygon; break;
-                case Collider2D::ShapeKind::Edge: *static_cast<b2EdgeShape*>(f->GetShape()) = edge; break;
-                }
-                changedInPlace = true;
-            } else {
-                b2FixtureDef def;
-                def.shape = shape;
-                def.density = c.isTrigger ? 0.0f : 1.0f;
-                def.friction = 0.4f;
-                def.restitution = 0.0f;
-                def.isSensor = c.isTrigger;
-                def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-                f = body->CreateFixture(&def);
-            }
-            massChanged = true;
-        }
-        // Refreshes the broad-phase boxes of shapes changed in place.
-        if (changedInPlace) body->SetTransform(body->GetPosition(), body->GetAngle());
-        c.builtToBody = toBody;
-        c.builtRadiusScale = radiusScale;
-        c.builtOffset = c.offset;
-        c.builtTrigger = c.isTrigger;
-        c.rebuild = false;
+    c.PrepareShape();
+    const int count = std::max(0, c.ShapeCount());
+    if (static_cast<int>(c.fixtures.size()) != count) {
+        for (b2Fixture* f : c.fixtures)
+            if (f) body.DestroyFixture(f);
+        c.fixtures.assign(static_cast<size_t>(count), nullptr);
     }
+    bool changedInPlace = false;
+    for (int i = 0; i < count; ++i) {
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2EdgeShape edge;
+        b2Shape* shape = c.Kind() == Collider2D::ShapeKind::Circle    ? static_cast<b2Shape*>(&circle)
+                         : c.Kind() == Collider2D::ShapeKind::Polygon ? static_cast<b2Shape*>(&polygon)
+                                                                      : static_cast<b2Shape*>(&edge);
+        const bool usable = c.FillShape(i, toBody, radiusScale, *shape);
+        b2Fixture*& f = c.fixtures[static_cast<size_t>(i)];
+        if (!usable) {
+            if (f) body.DestroyFixture(f);
+            f = nullptr;
+            massChanged = true;
+            continue;
+        }
+        if (f) {
+            // Same fixture, new outline: its contacts live on (no second enter for a moving blade).
+            switch (c.Kind()) {
+            case Collider2D::ShapeKind::Circle: *static_cast<b2CircleShape*>(f->GetShape()) = circle; break;
+            case Collider2D::ShapeKind::Polygon: *static_cast<b2PolygonShape*>(f->GetShape()) = polygon; break;
+            case Collider2D::ShapeKind::Edge: *static_cast<b2EdgeShape*>(f->GetShape()) = edge; break;
+            }
+            changedInPlace = true;
+        } else {
+            b2FixtureDef def;
+            def.shape = shape;
+            def.density = c.isTrigger ? 0.0f : 1.0f;
+            def.friction = 0.4f;
+            def.restitution = 0.0f;
+            def.isSensor = c.isTrigger;
+            def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+            f = body.CreateFixture(&def);
+        }
+        massChanged = true;
+    }
+    // Refreshes the broad-phase boxes of shapes changed in place.
+    if (changedInPlace) body.SetTransform(body.GetPosition(), body.GetAngle());
+    c.builtToBody = toBody;
+    c.builtRadiusScale = radiusScale;
+    c.builtOffset = c.offset;
+    c.builtTrigger = c.isTrigger;
+    c.rebuild = false;
+    return massChanged;
+}
+
+bool PhysicsWorld::ApplySensorAndLayer(Collider2D& c) {
+    bool massChanged = false;
     if (c.isTrigger != c.builtTrigger) {
         for (b2Fixture* f : c.fixtures)
             if (f) {
@@ -305,7 +335,7 @@ void PhysicsWorld::UpdateCollider(Collider2D& c) {
             if (f) f->Refilter();
         c.builtLayer = c.GetEntity().layer;
     }
-    if (massChanged && rb) ApplyMass(*rb);
+    return massChanged;
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {

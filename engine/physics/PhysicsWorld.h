@@ -89,7 +89,12 @@ private:
         bool operator==(const Pair& o) const { return low == o.low && high == o.high; }
     };
 
+    // Brings a collider in line with its node and fields, in four steps:
     void UpdateCollider(Collider2D& c);
+    Rigidbody2D* AttachCollider(Collider2D& c);  // onto the body it belongs to, or a body of its own
+    void FollowNode(Collider2D& c, b2Body& ownBody);  // a body of its own stands where its node is
+    bool BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body);  // true when the mass may have changed
+    bool ApplySensorAndLayer(Collider2D& c);  // the same
     void DropFixtures(Collider2D& c);
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
     void SyncBody(Rigidbody2D& rb);

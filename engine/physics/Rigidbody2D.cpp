@@ -52,8 +52,8 @@ bool Finite(glm::vec2 v, const char* what) { return Finite(v.x, what) && Finite(
 
 void FieldTraits<RigidbodyConstraints2D>::Read(const nlohmann::json& j, RigidbodyConstraints2D& out, FieldReader& r) {
     if (j.is_number_integer()) {
-        const int v = j.get<int>();
-        if (v < 0 || v > 7) return r.Error("constraints must be 0 to 7, found " + std::to_string(v));
+        const int v = JsonFits<int>(j) ? j.get<int>() : -1;
+        if (v < 0 || v > 7) return r.Error("constraints must be 0 to 7, found " + j.dump());
         out = static_cast<RigidbodyConstraints2D>(v);
         return;
     }

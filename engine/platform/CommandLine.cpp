@@ -41,6 +41,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--frame-stats") c.frameStats = true;
         else if (a == "--watch") c.watch = true;
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
         else if (a == "--assets") { if (value(text)) c.assets = text; }
@@ -90,6 +91,8 @@ std::string CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the shared random generator\n"
            "  --screenshot FILE   write the last frame as a 1080x1920 PNG (works headless)\n"
+           "  --frame-stats       at exit, print frame times (p50, p99, max) and the most draw calls and\n"
+           "                      texture switches of any frame\n"
            "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
            "  --watch             reload the running scene when its scene file or a template changes\n"

@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;
     bool validate = false;
     bool autoplay = false;
+    bool frameStats = false;
     bool watch = false;  // reload the running scene when its files change
     std::optional<std::string> dataDir;
     std::optional<std::string> assets;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,38 @@ const fs::path& Storage::DataFolder() {
     return *folder;
 }
 
+bool Storage::LockDataFolder(std::string& error) {
+    static int lockFd = -1;  // open for the whole run: closing it would drop the lock
+    static fs::path locked;
+    const fs::path& folder = DataFolder();
+    if (NoDataFolder()) return true;  // nothing is saved this run: nothing to share, already warned
+    if (lockFd >= 0 && locked == folder) return true;
+    const fs::path file = folder / ".lock";
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        Log::Warning("could not lock the data folder \"" + folder.string() + "\" (" + Reason(errno) +
+                     "); another instance could use it at the same time");
+        return true;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            error = "the data folder \"" + folder.string() +
+                    "\" is in use by another instance of the game (give each one its own --data-dir)";
+            return false;
+        }
+        Log::Warning("could not lock the data folder \"" + folder.string() + "\" (" + Reason(err) +
+                     "); another instance could use it at the same time");
+        return true;
+    }
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = fd;
+    locked = folder;
+    return true;
+}
+
 fs::path Storage::DataPath(std::string_view fileName) { return DataFolder() / fs::path(fileName); }
 
 fs::path Storage::ResourcePath(std::string_view resource) {
@@ -106,7 +139,8 @@ bool Storage::Exists(const fs::path& file) {
 
 bool Storage::ReadText(const fs::path& file, std::string& out, std::string& error, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device cannot hold the open; only a regular file is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = Reason(errno);
         return false;
@@ -147,13 +181,24 @@ bool Storage::ReadText(const fs::path& file, std::string& out, std::string& erro
 }
 
 bool Storage::WriteText(const fs::path& file, std::string_view text) {
+    std::string error;
+    if (TryWriteText(file, text, error)) return true;
+    WarnWriteFailed(file, error);
+    return false;
+}
+
+void Storage::WarnWriteFailed(const fs::path& file, const std::string& why) {
+    if (!QuietFailure(file)) Log::Warning("could not write \"" + file.string() + "\": " + why);
+}
+
+bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::string& error) {
     const fs::path folder = file.parent_path();
     std::string pattern = (folder / (file.filename().string() + kTempMarker + "XXXXXX")).string();
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
 
-    auto fail = [&file](const std::string& why) {
-        if (!QuietFailure(file)) Log::Warning("could not write \"" + file.string() + "\": " + why);
+    auto fail = [&error](const std::string& why) {
+        error = why;
         return false;
     };
 

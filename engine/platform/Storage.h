@@ -19,6 +19,11 @@ public:
     static bool SetDataFolder(const std::filesystem::path& folder);
     // The data folder: the one set, or the per-user preference folder of the game.
     static const std::filesystem::path& DataFolder();
+    // Holds an advisory lock (flock) on "<data folder>/.lock" for the rest of the run, so that two
+    // instances never share the folder's files. False, with the reason, when another process holds
+    // it. A folder that cannot take a lock at all (read-only, no flock) is used with a warning; a run
+    // without any data folder saves nothing and takes no lock.
+    static bool LockDataFolder(std::string& error);
     static std::filesystem::path DataPath(std::string_view fileName);
     // Shipped asset records by resource path ("_SaveSystem/SaveData" -> assets/_SaveSystem/SaveData.json).
     static std::filesystem::path ResourcePath(std::string_view resource);
@@ -30,6 +35,10 @@ public:
     // Replaces the file atomically. On failure it logs a warning, leaves the old file as it was and
     // returns false.
     static bool WriteText(const std::filesystem::path& file, std::string_view text);
+    // The same without the warning: on failure `error` says why (safe on any thread).
+    static bool TryWriteText(const std::filesystem::path& file, std::string_view text, std::string& error);
+    // The warning WriteText gives for a failed write.
+    static void WarnWriteFailed(const std::filesystem::path& file, const std::string& why);
     // Appends one line (a newline is added). A line torn by an earlier crash is closed first, so every
     // new line starts on a line of its own.
     static bool AppendLine(const std::filesystem::path& file, std::string_view line);

@@ -25,11 +25,11 @@ struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
-void CopyCentred(SDL_Renderer* sdl, SDL_Texture* texture, glm::vec2 size, int centreX, int centreY) {
-    if (!texture) return;
+void CopyCentred(SDL_Renderer* sdl, const TextureRegion& region, glm::vec2 size, int centreX, int centreY) {
+    if (!region) return;
     const SDL_Rect to{centreX - static_cast<int>(size.x) / 2, centreY - static_cast<int>(size.y) / 2,
                       static_cast<int>(size.x), static_cast<int>(size.y)};
-    SDL_RenderCopy(sdl, texture, nullptr, &to);
+    SDL_RenderCopy(sdl, region.texture, &region.texels, &to);
 }
 
 }  // namespace

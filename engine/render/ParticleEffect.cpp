@@ -80,16 +80,17 @@ void ParticleEffect::Update() {
     }
 }
 
-void ParticleEffect::Draw(Renderer& r) {
-    if (particles.empty()) return;
-    SDL_Texture* tex = r.Texture(sprite);
+void ParticleEffect::Draw(Renderer& r, float alpha) {
+    if (particles.empty() || alpha <= 0.0f) return;
+    const TextureRegion tex = r.Sprite(sprite);
     if (!tex && !sprite.empty()) return;
     auto& verts = r.ScratchVertices();
     auto& idx = r.ScratchIndices();
     const float ppu = r.PixelsPerUnit();
     for (const Particle& p : particles) {
         const float t = p.age / p.life;
-        const glm::vec4 c = startColor + (endColor - startColor) * t;
+        glm::vec4 c = startColor + (endColor - startColor) * t;
+        c.a *= alpha;
         if (c.a <= 0.0f) continue;
         const float half = (startSize + (endSize - startSize) * t) * 0.5f * ppu;
         const glm::vec2 centre = r.WorldToCanvas(glm::vec3(p.position, 0.0f));
@@ -97,13 +98,13 @@ void ParticleEffect::Draw(Renderer& r) {
         const glm::vec2 ax = glm::vec2(std::cos(a), std::sin(a)) * half;
         const glm::vec2 ay(-ax.y, ax.x);
         const int base = static_cast<int>(verts.size());
-        verts.push_back(r.Vertex(centre - ax - ay, c, 0.0f, 1.0f));
-        verts.push_back(r.Vertex(centre + ax - ay, c, 1.0f, 1.0f));
-        verts.push_back(r.Vertex(centre + ax + ay, c, 1.0f, 0.0f));
-        verts.push_back(r.Vertex(centre - ax + ay, c, 0.0f, 0.0f));
+        verts.push_back(r.Vertex(centre - ax - ay, c, tex.U(0.0f), tex.V(1.0f)));
+        verts.push_back(r.Vertex(centre + ax - ay, c, tex.U(1.0f), tex.V(1.0f)));
+        verts.push_back(r.Vertex(centre + ax + ay, c, tex.U(1.0f), tex.V(0.0f)));
+        verts.push_back(r.Vertex(centre - ax + ay, c, tex.U(0.0f), tex.V(0.0f)));
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
-    r.DrawScratch(tex);
+    r.DrawScratch(tex.texture);
 }
 
 ENGINE_REGISTER_COMPONENT(ParticleEffect)

@@ -48,7 +48,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
-    void Draw(Renderer& renderer) override;
+    void Draw(Renderer& renderer, float alpha) override;
 
     static void Describe(TypeBuilder<ParticleEffect>& t) {
         t.Field("sprite", &ParticleEffect::sprite)

@@ -11,7 +11,7 @@ std::vector<Renderable*>& Registry() {
 std::uint64_t nextOrder = 0;
 }  // namespace
 
-Renderable::Renderable() : creationOrder(nextOrder++) {}
+Renderable::Renderable() : Drawable(true), creationOrder(nextOrder++) {}
 
 Renderable::~Renderable() {
     if (registered) OnDisable();

@@ -3,22 +3,20 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
-
-class Renderer;
 
 // Base of the world's drawable components (sprites, labels, particles, trails). Active ones are
 // drawn every rendered frame ordered by `sortingOrder`, then by creation order.
 // Subclasses that override OnEnable/OnDisable call the base first.
-class Renderable : public Component {
+class Renderable : public Component, public Drawable {
 public:
     ~Renderable() override;
 
     int sortingOrder = 0;
 
     std::uint64_t CreationOrder() const { return creationOrder; }
-    virtual void Draw(Renderer& renderer) = 0;
 
     // The active and enabled renderables, in no particular order.
     static const std::vector<Renderable*>& Active();

@@ -10,10 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprites.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UIText.h"
-#include "engine/ui/UITree.h"
 
 namespace engine {
 namespace {
@@ -23,7 +19,9 @@ Uint8 Channel(float v) {
 }
 
 SDL_BlendMode ToSdl(Renderer::Blend blend) {
-    return blend == Renderer::Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    return blend == Renderer::Blend::Additive ? SDL_BLENDMODE_ADD
+           : blend == Renderer::Blend::Opaque ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND;
 }
 
 // Corners of a rectangle [x0,x1] x [y0,y1] in a node's local space, carried to canvas pixels.
@@ -75,18 +73,41 @@ bool Renderer::InitLibraries(std::string& error) {
     return true;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer), text(std::make_unique<TextCache>(renderer)) {
+namespace {
+// Atlas pages of 4096 x 4096 texels (64 MB each), or the largest texture the renderer takes; the
+// first page also holds the texts. A sprite bigger than a page keeps a texture of its own.
+constexpr int kAtlasPage = 4096;
+constexpr int kAtlasPages = 4;
+
+int AtlasPageSize(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    int size = kAtlasPage;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) {
+        if (info.max_texture_width > 0) size = std::min(size, info.max_texture_width);
+        if (info.max_texture_height > 0) size = std::min(size, info.max_texture_height);
+    }
+    return size;
+}
+Renderer::UiWalker uiWalker = nullptr;
+}  // namespace
+
+void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : sdl(renderer),
+      atlas(std::make_unique<TextureAtlas>(renderer, AtlasPageSize(renderer), kAtlasPages)),
+      text(std::make_unique<TextCache>(renderer, [this] { Flush(); }, atlas.get())) {
     drawList.reserve(1024);
-    vertices.reserve(4096);
-    indices.reserve(6144);
+    scratchVertices.reserve(4096);
+    scratchIndices.reserve(6144);
+    batchVertices.reserve(16384);
+    batchIndices.reserve(24576);
 }
 
 Renderer::~Renderer() {
     text.reset();
-    for (auto& [name, t] : textures)
-        if (t) SDL_DestroyTexture(t);
-    for (auto& [name, g] : glows)
-        if (g.texture) SDL_DestroyTexture(g.texture);
+    atlas.reset();
+    for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
     if (ownsRenderer && sdl) SDL_DestroyRenderer(sdl);
     if (surface) SDL_FreeSurface(surface);
 }
@@ -119,6 +140,10 @@ CanvasQuad Renderer::WorldQuad(const glm::mat4& m, float x0, float y0, float x1,
     return Corners(m, x0, y0, x1, y1, [this](const glm::vec3& p) { return WorldToCanvas(p); });
 }
 
+CanvasQuad Renderer::UiQuad(const glm::mat4& m, float x0, float y0, float x1, float y1) {
+    return Corners(m, x0, y0, x1, y1, [](const glm::vec3& p) { return glm::vec2(p.x, p.y); });
+}
+
 SDL_Vertex Renderer::Vertex(glm::vec2 canvas, const glm::vec4& color, float u, float v) const {
     SDL_Vertex out;
     out.position = SDL_FPoint{canvas.x, static_cast<float>(kHeight) - canvas.y};
@@ -127,31 +152,42 @@ SDL_Vertex Renderer::Vertex(glm::vec2 canvas, const glm::vec4& color, float u, f
     return out;
 }
 
-SDL_Texture* Renderer::Texture(const std::string& sprite) {
-    if (sprite.empty()) return nullptr;
-    auto it = textures.find(sprite);
-    if (it != textures.end()) return it->second;
-    SDL_Texture* t = nullptr;
+TextureRegion Renderer::Sprite(const std::string& sprite) {
+    if (sprite.empty()) return {};
+    auto it = sprites.find(sprite);
+    if (it != sprites.end()) return it->second;
+    TextureRegion region;
     if (Sprites::Exists(sprite)) {
-        t = IMG_LoadTexture(sdl, Sprites::PathOf(sprite).string().c_str());
-        if (!t) {
+        SDL_Surface* loaded = IMG_Load(Sprites::PathOf(sprite).string().c_str());
+        if (!loaded) {
             Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + IMG_GetError());
         } else {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            if (!atlas->Add(loaded, region)) {
+                SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, loaded);
+                if (t) {
+                    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                    ownTextures.push_back(t);
+                    region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h,
+                                           SDL_Rect{0, 0, loaded->w, loaded->h}};
+                } else {
+                    Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + SDL_GetError());
+                }
+            }
+            SDL_FreeSurface(loaded);
         }
     }
-    textures.emplace(sprite, t);
-    return t;
+    sprites.emplace(sprite, region);
+    return region;
 }
 
-SDL_Texture* Renderer::GlowTexture(const std::string& sprite, float& paddingPixels) {
+TextureRegion Renderer::Glow(const std::string& sprite, float& paddingPixels) {
     auto it = glows.find(sprite);
     if (it != glows.end()) {
         paddingPixels = it->second.padding;
-        return it->second.texture;
+        return it->second.region;
     }
-    GlowEntry entry{nullptr, 0.0f};
+    GlowEntry entry{TextureRegion{}, 0.0f};
     SDL_Surface* loaded = Sprites::Exists(sprite) ? IMG_Load(Sprites::PathOf(sprite).string().c_str()) : nullptr;
     SDL_Surface* src = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
@@ -179,19 +215,14 @@ SDL_Texture* Renderer::GlowTexture(const std::string& sprite, float& paddingPixe
                 }
             }
             SDL_UnlockSurface(glow);
-            entry.texture = SDL_CreateTextureFromSurface(sdl, glow);
-            if (entry.texture) {
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-            }
-            entry.padding = static_cast<float>(pad);
+            if (atlas->Add(glow, entry.region)) entry.padding = static_cast<float>(pad);
             SDL_FreeSurface(glow);
         }
         SDL_FreeSurface(src);
     }
     glows.emplace(sprite, entry);
     paddingPixels = entry.padding;
-    return entry.texture;
+    return entry.region;
 }
 
 void Renderer::SetBlend(SDL_Texture* texture, Blend blend) {
@@ -203,54 +234,104 @@ void Renderer::SetBlend(SDL_Texture* texture, Blend blend) {
 
 namespace {
 // SDL's software renderer (offscreen screenshots) maps a large texture wrongly across a triangle
-// several hundred pixels big, tearing big panels apart. Quads are drawn as a grid of pieces at most
-// this many canvas pixels across (up to 8 x 8 pieces, on the stack: nothing is allocated).
+// several hundred pixels big, tearing big panels apart (a huge one can crash it). Turned quads are
+// drawn as a grid of pieces at most this many canvas pixels across (up to 8 x 8 pieces, on the
+// stack: nothing is allocated). Unrotated quads are copied as rectangles and need no pieces.
 constexpr float kMaxPiece = 256.0f;
 constexpr int kMaxPieces = 8;
+
+// Unrotated and unmirrored on the canvas: SDL copies such a quad as one rectangle.
+bool IsUpright(const CanvasQuad& q) {
+    return q.corner[0].y == q.corner[1].y && q.corner[3].y == q.corner[2].y && q.corner[0].x == q.corner[3].x &&
+           q.corner[1].x == q.corner[2].x && q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
+}
 }  // namespace
 
-void Renderer::DrawQuad(SDL_Texture* texture, const CanvasQuad& quad, const glm::vec4& color, Blend blend,
+void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, Blend blend,
                         const UvRect& uv) {
     if (color.a <= 0.0f) return;
-    SetBlend(texture, blend);
-    const float w = std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
-    const float h = std::max(glm::length(quad.corner[3] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[1]));
-    const int nx = std::clamp(static_cast<int>(std::ceil(w / kMaxPiece)), 1, kMaxPieces);
-    const int ny = std::clamp(static_cast<int>(std::ceil(h / kMaxPiece)), 1, kMaxPieces);
+    int nx = 1, ny = 1;
+    const CanvasQuad& q = quad;
+    // SDL copies a rectangle from whole texels: one less than a texel across (a nearly empty fill
+    // bar) would come out as a plain block of colour, so such a quad is filled as triangles.
+    const bool sliver = region && (std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width) < 1.0f ||
+                                   std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height) < 1.0f);
+    const bool copy = IsUpright(quad) && !sliver;
+    if (!copy) {
+        const float w =
+            std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
+        const float h =
+            std::max(glm::length(quad.corner[3] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[1]));
+        nx = std::clamp(static_cast<int>(std::ceil(w / kMaxPiece)), 1, kMaxPieces);
+        ny = std::clamp(static_cast<int>(std::ceil(h / kMaxPiece)), 1, kMaxPieces);
+    }
+    // Rows from the top of the picture down, each from its left. A piece to be copied is (top left,
+    // top right, bottom right), (top left, bottom right, bottom left), the order SDL's software
+    // renderer takes for a rectangle; otherwise (top left, top right, bottom left), (top right,
+    // bottom right, bottom left), which it fills as triangles.
     SDL_Vertex v[(kMaxPieces + 1) * (kMaxPieces + 1)];
     int idx[kMaxPieces * kMaxPieces * 6];
     for (int j = 0; j <= ny; ++j) {
         const float t = static_cast<float>(j) / static_cast<float>(ny);
-        const glm::vec2 left = glm::mix(quad.corner[0], quad.corner[3], t);
-        const glm::vec2 right = glm::mix(quad.corner[1], quad.corner[2], t);
+        const glm::vec2 left = glm::mix(q.corner[3], q.corner[0], t);
+        const glm::vec2 right = glm::mix(q.corner[2], q.corner[1], t);
+        const float tv = region.V(uv.v1 + (uv.v0 - uv.v1) * t);
         for (int i = 0; i <= nx; ++i) {
             const float s = static_cast<float>(i) / static_cast<float>(nx);
-            v[j * (nx + 1) + i] = Vertex(glm::mix(left, right, s), color, uv.u0 + (uv.u1 - uv.u0) * s,
-                                         uv.v0 + (uv.v1 - uv.v0) * t);
+            v[j * (nx + 1) + i] = Vertex(glm::mix(left, right, s), color, region.U(uv.u0 + (uv.u1 - uv.u0) * s), tv);
         }
     }
     int n = 0;
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 2, d = a + nx + 1;
-            for (int corner : {a, b, c, a, c, d}) idx[n++] = corner;
+            if (copy)
+                for (int corner : {a, b, c, a, c, d}) idx[n++] = corner;
+            else
+                for (int corner : {a, b, d, b, c, d}) idx[n++] = corner;
         }
-    SDL_RenderGeometry(sdl, texture, v, (nx + 1) * (ny + 1), idx, n);
-    if (blend != Blend::Alpha) SetBlend(texture, Blend::Alpha);
+    if (blend == Blend::Alpha && region.opaque && color.a >= 1.0f) blend = Blend::Opaque;
+    Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
 }
 
 void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
-    if (!vertices.empty() && !indices.empty()) {
-        SetBlend(texture, blend);
-        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
-        if (blend != Blend::Alpha) SetBlend(texture, Blend::Alpha);
-    }
-    vertices.clear();
-    indices.clear();
+    if (!scratchVertices.empty() && !scratchIndices.empty())
+        Emit(texture, blend, scratchVertices.data(), static_cast<int>(scratchVertices.size()), scratchIndices.data(),
+             static_cast<int>(scratchIndices.size()));
+    scratchVertices.clear();
+    scratchIndices.clear();
+}
+
+void Renderer::Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx,
+                    int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (!batchVertices.empty() && (texture != batchTexture || blend != batchBlend)) Flush();
+    batchTexture = texture;
+    batchBlend = blend;
+    const int base = static_cast<int>(batchVertices.size());
+    batchVertices.insert(batchVertices.end(), v, v + vertexCount);
+    for (int i = 0; i < indexCount; ++i) batchIndices.push_back(base + idx[i]);
+}
+
+void Renderer::Flush() {
+    if (batchVertices.empty()) return;
+    SetBlend(batchTexture, batchBlend);
+    Submit(batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()), batchIndices.data(),
+           static_cast<int>(batchIndices.size()));
+    if (batchBlend != Blend::Alpha) SetBlend(batchTexture, Blend::Alpha);
+    batchVertices.clear();
+    batchIndices.clear();
+}
+
+void Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount) {
+    if (counts.drawCalls > 0 && texture != lastTexture) ++counts.textureSwitches;
+    ++counts.drawCalls;
+    lastTexture = texture;
+    SDL_RenderGeometry(sdl, texture, v, vertexCount, idx, indexCount);
 }
 
 void Renderer::DrawFrame() {
+    counts = DrawCounts{};
     Camera* cam = Camera::Main();
     viewCentre = cam ? cam->GetNode().Position() : glm::vec3(0.0f);
     pixelsPerUnit = cam ? cam->PixelsPerUnit() : kHeight * 0.5f / 9.6f;
@@ -260,7 +341,9 @@ void Renderer::DrawFrame() {
     SDL_RenderClear(sdl);
     DrawWorld();
     DrawUi();
+    Flush();
     text->EndFrame();
+    lastCounts = counts;
 }
 
 void Renderer::DrawWorld() {
@@ -270,60 +353,11 @@ void Renderer::DrawWorld() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationOrder() < b->CreationOrder();
     });
-    for (Renderable* r : drawList) r->Draw(*this);
+    for (Renderable* r : drawList) r->Draw(*this, 1.0f);
 }
 
 void Renderer::DrawUi() {
-    auto toCanvas = [](const glm::vec3& p) { return glm::vec2(p.x, p.y); };
-    UITree::Walk([&](const UIVisit& v) {
-        UIImage* image = nullptr;
-        UIText* label = nullptr;
-        Button* button = nullptr;
-        for (const auto& c : v.entity.Components()) {
-            if (!c->IsEnabled()) continue;
-            if (!image) image = dynamic_cast<UIImage*>(c.get());
-            if (!label) label = dynamic_cast<UIText*>(c.get());
-            if (!button) button = dynamic_cast<Button*>(c.get());
-        }
-        if (v.alpha <= 0.0f) return;
-        const glm::mat4 m = v.entity.GetNode().LocalToWorld();
-        if (image) {
-            glm::vec4 color = image->color * (button ? button->StateTint() : glm::vec4(1.0f));
-            color.a *= v.alpha;
-            const glm::vec2 size = image->RectSize();
-            const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-            SDL_Texture* tex = Texture(image->sprite);
-            if (color.a > 0.0f && fill > 0.0f && (tex || image->sprite.empty())) {
-                const float x0 = -size.x * 0.5f, x1 = x0 + size.x * fill;
-                UvRect uv;
-                uv.u1 = fill;
-                DrawQuad(tex, Corners(m, x0, -size.y * 0.5f, x1, size.y * 0.5f, toCanvas), color, Blend::Alpha, uv);
-            }
-        }
-        if (label && !label->text.empty()) {
-            const int px = static_cast<int>(std::lround(label->fontSize));
-            const int outline = static_cast<int>(std::lround(label->outline));
-            const TextCache::Entry* e =
-                text->Get(label, label->MutableRenderCount(), label->text, px, outline, label->alignment);
-            if (!e) return;
-            glm::vec4 color = label->color;
-            color.a *= v.alpha;
-            // The text's box: aligned inside the label's rectangle, or at the node without one.
-            const float half = label->size.x * 0.5f;
-            float x0 = label->alignment == TextAlignment::Left    ? -half
-                       : label->alignment == TextAlignment::Right ? half - e->size.x
-                                                                  : -e->size.x * 0.5f;
-            const float y0 = -e->size.y * 0.5f;
-            if (e->outline) {
-                glm::vec4 oc = label->outlineColor;
-                oc.a *= color.a;
-                const float o = static_cast<float>(e->outlinePixels);
-                DrawQuad(e->outline, Corners(m, x0 - o, y0 - o, x0 - o + e->outlineSize.x, y0 - o + e->outlineSize.y, toCanvas),
-                         oc);
-            }
-            DrawQuad(e->fill, Corners(m, x0, y0, x0 + e->size.x, y0 + e->size.y, toCanvas), color);
-        }
-    });
+    if (uiWalker) uiWalker(*this);
 }
 
 void Renderer::Present() { SDL_RenderPresent(sdl); }

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/TextCache.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -29,15 +30,23 @@ struct UvRect {
 };
 
 // Draws a frame into an SDL renderer: the world through Camera::Main() (sorted renderables),
-// then every UI canvas in hierarchy order. It always draws the 1080 x 1920 logical canvas; a window
-// letterboxes it with SDL's logical size, an offscreen renderer draws into a surface of that size.
-// Canvas coordinates handed to the draw calls have the origin at the bottom left and y up.
+// then the UI (drawn by the walker the UI layer installs). It always draws the 1080 x 1920 logical
+// canvas; a window letterboxes it with SDL's logical size, an offscreen renderer draws into a
+// surface of that size. Canvas coordinates handed to the draw calls have the origin at the bottom
+// left and y up.
+//
+// Drawing is batched: sprites and texts live in shared texture atlases, and the draw calls of a
+// frame only collect triangles, in order; one SDL_RenderGeometry goes out per run of the same
+// texture and blend mode. Unrotated quads are emitted top left first, the order in which SDL's
+// software renderer recognises a rectangle and copies it instead of filling two triangles.
 class Renderer {
 public:
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 1920;
 
-    enum class Blend { Alpha, Additive };
+    // Opaque: the picture has no transparent texel and the tint no alpha, so it is copied unblended
+    // (chosen by DrawQuad itself; the result is the same as Alpha's, only cheaper).
+    enum class Blend { Alpha, Additive, Opaque };
 
     // Uses a renderer it does not own (the window's).
     explicit Renderer(SDL_Renderer* renderer);
@@ -63,21 +72,39 @@ public:
     float PixelsPerUnit() const { return pixelsPerUnit; }
     // The rectangle [x0,x1] x [y0,y1] of a node's local space (world units) in canvas pixels.
     CanvasQuad WorldQuad(const glm::mat4& localToWorld, float x0, float y0, float x1, float y1) const;
+    // The same for a UI node, whose world space is the canvas.
+    static CanvasQuad UiQuad(const glm::mat4& localToCanvas, float x0, float y0, float x1, float y1);
 
-    // Textures by sprite name (loaded once; null when the sprite is missing).
-    SDL_Texture* Texture(const std::string& sprite);
+    // A sprite's place in the atlas (loaded once; empty when the sprite is missing). Sprites too
+    // big for an atlas page (the backgrounds) get a texture of their own.
+    TextureRegion Sprite(const std::string& sprite);
     // A white, blurred and widened silhouette of the sprite for the highlight glow, with the
     // padding (in source pixels) it adds on each side.
-    SDL_Texture* GlowTexture(const std::string& sprite, float& paddingPixels);
+    TextureRegion Glow(const std::string& sprite, float& paddingPixels);
 
-    // Draw calls (canvas pixels). `texture` null draws a plain colour.
-    void DrawQuad(SDL_Texture* texture, const CanvasQuad& quad, const glm::vec4& color, Blend blend = Blend::Alpha,
-                  const UvRect& uv = UvRect{});
-    // Batched geometry in SDL's coordinates (y down); callers fill the scratch buffers.
-    std::vector<SDL_Vertex>& ScratchVertices() { return vertices; }
-    std::vector<int>& ScratchIndices() { return indices; }
+    // Draw calls (canvas pixels); `uv` is the part of the region drawn. An empty region draws a plain colour.
+    void DrawQuad(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color,
+                  Blend blend = Blend::Alpha, const UvRect& uv = UvRect{});
+    // Geometry in SDL's coordinates (y down); callers fill the scratch buffers (texture
+    // coordinates mapped with TextureRegion::U and V) and hand them over with DrawScratch.
+    std::vector<SDL_Vertex>& ScratchVertices() { return scratchVertices; }
+    std::vector<int>& ScratchIndices() { return scratchIndices; }
     void DrawScratch(SDL_Texture* texture, Blend blend = Blend::Alpha);
     SDL_Vertex Vertex(glm::vec2 canvas, const glm::vec4& color, float u, float v) const;
+    // Sends the collected triangles to SDL now (the frame's end does it anyway).
+    void Flush();
+
+    // The UI layer draws itself through this, after the world (the renderer knows no UI types).
+    using UiWalker = void (*)(Renderer&);
+    static void SetUiWalker(UiWalker walker);
+
+    // What the last drawn frame cost: SDL_RenderGeometry calls, and how many of them used another
+    // texture than the call before (a plain colour counts as a texture of its own).
+    struct DrawCounts {
+        int drawCalls = 0;
+        int textureSwitches = 0;
+    };
+    const DrawCounts& LastFrameCounts() const { return lastCounts; }
 
     TextCache& Text() { return *text; }
     SDL_Surface* Surface() const { return surface; }  // the offscreen surface; null for a window renderer
@@ -85,24 +112,36 @@ public:
 
 private:
     struct GlowEntry {
-        SDL_Texture* texture;
+        TextureRegion region;
         float padding;
     };
     void DrawWorld();
     void DrawUi();
     void SetBlend(SDL_Texture* texture, Blend blend);
+    void Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
+    void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
 
     SDL_Renderer* sdl;
     SDL_Surface* surface = nullptr;  // offscreen only
     bool ownsRenderer = false;
+    std::unique_ptr<TextureAtlas> atlas;  // sprites and glows, kept for the renderer's life
     std::unique_ptr<TextCache> text;
-    std::unordered_map<std::string, SDL_Texture*> textures;
+    std::unordered_map<std::string, TextureRegion> sprites;
     std::unordered_map<std::string, GlowEntry> glows;
+    std::vector<SDL_Texture*> ownTextures;  // sprites too big for the atlas
     std::vector<Renderable*> drawList;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    std::vector<SDL_Vertex> scratchVertices;
+    std::vector<int> scratchIndices;
+    // The batch being collected: triangles of one texture and blend mode.
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
+    SDL_Texture* batchTexture = nullptr;
+    Blend batchBlend = Blend::Alpha;
     glm::vec3 viewCentre{0.0f};
     float pixelsPerUnit = 100.0f;
+    DrawCounts counts;
+    DrawCounts lastCounts;
+    SDL_Texture* lastTexture = nullptr;
 };
 
 }  // namespace engine

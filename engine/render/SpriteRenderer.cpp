@@ -13,9 +13,10 @@ glm::vec2 SpriteRenderer::Size() const {
     return Sprites::WorldSize(sprite);
 }
 
-void SpriteRenderer::Draw(Renderer& r) {
-    if (color.a <= 0.0f) return;
-    SDL_Texture* tex = r.Texture(sprite);
+void SpriteRenderer::Draw(Renderer& r, float alpha) {
+    const float a = color.a * alpha;
+    if (a <= 0.0f) return;
+    const TextureRegion tex = r.Sprite(sprite);
     if (!tex) return;
     const glm::vec2 s = Size() * 0.5f;
     const glm::mat4 m = GetNode().LocalToWorld();
@@ -27,17 +28,17 @@ void SpriteRenderer::Draw(Renderer& r) {
         // A warm glow around the silhouette, pulsing gently so it reads at a glance.
         float padding = 0.0f;
         glm::vec2 pixels(0.0f);
-        if (SDL_Texture* glow = r.GlowTexture(sprite, padding); glow && Sprites::PixelSize(sprite, pixels)) {
+        if (const TextureRegion glow = r.Glow(sprite, padding); glow && Sprites::PixelSize(sprite, pixels)) {
             const glm::vec2 grow = glm::vec2(padding) / pixels * (s * 2.0f);
             const float pulse = 0.8f + 0.2f * std::sin(Time::unscaledTime * 6.0f);
             r.DrawQuad(glow, r.WorldQuad(m, -s.x - grow.x, -s.y - grow.y, s.x + grow.x, s.y + grow.y),
-                       glm::vec4(1.0f, 0.9f, 0.35f, color.a * pulse), Renderer::Blend::Alpha, uv);
+                       glm::vec4(1.0f, 0.9f, 0.35f, a * pulse), Renderer::Blend::Alpha, uv);
         }
     }
     const CanvasQuad quad = r.WorldQuad(m, -s.x, -s.y, s.x, s.y);
-    r.DrawQuad(tex, quad, color, Renderer::Blend::Alpha, uv);
+    r.DrawQuad(tex, quad, glm::vec4(glm::vec3(color), a), Renderer::Blend::Alpha, uv);
     if (material == SpriteMaterial::Highlight)
-        r.DrawQuad(tex, quad, glm::vec4(0.45f, 0.45f, 0.4f, color.a), Renderer::Blend::Additive, uv);
+        r.DrawQuad(tex, quad, glm::vec4(0.45f, 0.45f, 0.4f, a), Renderer::Blend::Additive, uv);
 }
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer)

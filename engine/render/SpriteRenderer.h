@@ -32,7 +32,7 @@ public:
     void SetSprite(std::string name) { sprite = std::move(name); }
     glm::vec2 Size() const;             // `size`, or the PNG's size when unset
 
-    void Draw(Renderer& renderer) override;
+    void Draw(Renderer& renderer, float alpha) override;
 
     static void Describe(TypeBuilder<SpriteRenderer>& t) {
         t.Field("sprite", &SpriteRenderer::sprite)

@@ -44,20 +44,22 @@ std::string FindFont() {
     return path;
 }
 
-SDL_Texture* ToTexture(SDL_Renderer* sdl, SDL_Surface* surface, glm::vec2& size) {
-    if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, surface);
-    size = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h));
-    SDL_FreeSurface(surface);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-    return t;
-}
+// Texts of their own: two pages of 2048 x 2048 texels. In a host atlas: a band a quarter of its
+// page high (4096 x 1024 texels hold about a thousand labels with outlines).
+constexpr int kTextPage = 2048;
+constexpr int kTextPages = 2;
+constexpr int kBandShare = 4;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : sdl(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear, TextureAtlas* host)
+    : sdl(renderer), beforeClear(std::move(beforeClear)) {
+    SDL_Texture* page = nullptr;
+    SDL_Rect band{};
+    if (host && host->Reserve(host->PageSize(), host->PageSize() / kBandShare, page, band))
+        atlas = std::make_unique<TextureAtlas>(renderer, page, band);
+    else
+        atlas = std::make_unique<TextureAtlas>(renderer, kTextPage, kTextPages);
+}
 
 TextCache::~TextCache() {
     for (auto& [owner, e] : entries) Release(e);
@@ -92,9 +94,42 @@ void TextCache::CloseFonts() {
 int TextCache::TotalRenders() { return totalRenders; }
 
 void TextCache::Release(Entry& e) {
-    if (e.fill) SDL_DestroyTexture(e.fill);
-    if (e.outline) SDL_DestroyTexture(e.outline);
-    e.fill = e.outline = nullptr;
+    for (SDL_Texture*& t : e.owned) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    e.fill = e.outline = TextureRegion{};
+}
+
+bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, SDL_Texture*& owned) {
+    if (!surface) return false;
+    size = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h));
+    bool ok = false;
+    if (!atlas->Fits(surface->w, surface->h)) {
+        owned = SDL_CreateTextureFromSurface(sdl, surface);
+        if (owned) {
+            SDL_SetTextureBlendMode(owned, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(owned, SDL_ScaleModeLinear);
+            out = TextureRegion{owned, 0.0f, 0.0f, 1.0f, 1.0f, surface->w, surface->h,
+                                SDL_Rect{0, 0, surface->w, surface->h}};
+            ok = true;
+        }
+    } else {
+        ok = atlas->Add(surface, out);
+        if (!ok) {
+            // Full: empty it. Every text loses its place and is rasterised again when next drawn.
+            if (beforeClear) beforeClear();
+            atlas->Clear();
+            for (auto& [owner, other] : entries) {
+                other.fill = other.outline = TextureRegion{};
+                other.attempted = false;
+            }
+            cleared = true;
+            ok = atlas->Add(surface, out);
+        }
+    }
+    SDL_FreeSurface(surface);
+    return ok;
 }
 
 bool TextCache::Rasterise(Entry& e) {
@@ -110,15 +145,20 @@ bool TextCache::Rasterise(Entry& e) {
         TTF_SetFontWrappedAlign(font, align);
         return TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, 0);
     };
-    e.fill = ToTexture(sdl, render(), e.size);
-    if (!e.fill) {
-        Log::Warning(std::string("cannot draw the text \"") + e.text + "\": " + TTF_GetError());
-        return false;
-    }
-    if (e.outlinePixels > 0) {
-        TTF_SetFontOutline(font, e.outlinePixels);
-        e.outline = ToTexture(sdl, render(), e.outlineSize);
-        TTF_SetFontOutline(font, 0);
+    // Twice at most: when the atlas was emptied for the outline, the fill lost its place too.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) Release(e);
+        cleared = false;
+        if (!Pack(render(), e.fill, e.size, e.owned[0])) {
+            Log::Warning(std::string("cannot draw the text \"") + e.text + "\": " + TTF_GetError());
+            return false;
+        }
+        if (e.outlinePixels > 0) {
+            TTF_SetFontOutline(font, e.outlinePixels);
+            Pack(render(), e.outline, e.outlineSize, e.owned[1]);
+            TTF_SetFontOutline(font, 0);
+        }
+        if (!cleared) break;
     }
     return true;
 }
@@ -138,8 +178,9 @@ const TextCache::Entry* TextCache::Get(const void* owner, int& renderCount, cons
     e.pixelSize = pixelSize;
     e.outlinePixels = outlinePixels;
     e.alignment = alignment;
+    const bool drawn = Rasterise(e);
     e.attempted = true;
-    if (!Rasterise(e)) return nullptr;
+    if (!drawn) return nullptr;
     ++renderCount;
     ++totalRenders;
     return &e;

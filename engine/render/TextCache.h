@@ -2,12 +2,15 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
 
 #include "engine/render/TextAlignment.h"
+#include "engine/render/TextureAtlas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -17,6 +20,10 @@ namespace engine {
 // text, pixel size, outline or alignment changes. Glyphs are white; colour and alpha come from
 // texture modulation at draw time. Entries not used for a few seconds of frames are dropped.
 // The font is DejaVu Sans Bold, found through fontconfig.
+//
+// Every text is rasterised whole by SDL_ttf (its kerning and anti-aliasing as they are) and packed
+// into a shared atlas, so all texts draw from a few textures. When the atlas is full it is emptied
+// and the texts still in use are rasterised again as they are drawn.
 class TextCache {
 public:
     struct Entry {
@@ -24,15 +31,19 @@ public:
         int pixelSize = 0;
         int outlinePixels = 0;
         TextAlignment alignment = TextAlignment::Center;
-        SDL_Texture* fill = nullptr;
-        SDL_Texture* outline = nullptr;  // the glyphs widened by outlinePixels, drawn beneath the fill
-        glm::vec2 size{0.0f};            // fill texture size in pixels
+        TextureRegion fill;
+        TextureRegion outline;           // the glyphs widened by outlinePixels, drawn beneath the fill
+        glm::vec2 size{0.0f};            // fill size in pixels
         glm::vec2 outlineSize{0.0f};
         std::uint64_t lastUsed = 0;
         bool attempted = false;          // rasterised (or tried) for these settings
+        SDL_Texture* owned[2] = {nullptr, nullptr};  // a text too big for the atlas has its own textures
     };
 
-    explicit TextCache(SDL_Renderer* renderer);
+    // `beforeClear` runs before the atlas is emptied (the renderer sends what it collected). With a
+    // `host`, the texts take a band of its first page; without one (or without room) they have
+    // pages of their own.
+    TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear = {}, TextureAtlas* host = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -53,9 +64,13 @@ public:
 private:
     static TTF_Font* Font(int pixelSize);
     bool Rasterise(Entry& e);
+    bool Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, SDL_Texture*& owned);
     void Release(Entry& e);
 
     SDL_Renderer* sdl;
+    std::function<void()> beforeClear;
+    std::unique_ptr<TextureAtlas> atlas;
+    bool cleared = false;  // the atlas was emptied while rasterising the current text
     std::unordered_map<const void*, Entry> entries;
     std::uint64_t frame = 0;
 };

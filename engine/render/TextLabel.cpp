@@ -6,8 +6,9 @@
 
 namespace engine {
 
-void TextLabel::Draw(Renderer& r) {
-    if (text.empty() || color.a <= 0.0f || fontSize <= 0.0f) return;
+void TextLabel::Draw(Renderer& r, float alpha) {
+    const float a = color.a * alpha;
+    if (text.empty() || a <= 0.0f || fontSize <= 0.0f) return;
     const float ppu = r.PixelsPerUnit();
     const int px = static_cast<int>(std::lround(fontSize * ppu));
     const int outlinePx = static_cast<int>(std::lround(outline * ppu));
@@ -24,11 +25,11 @@ void TextLabel::Draw(Renderer& r) {
     if (e->outline) {
         const float o = static_cast<float>(e->outlinePixels) * unit;
         glm::vec4 oc = outlineColor;
-        oc.a *= color.a;
+        oc.a *= a;
         r.DrawQuad(e->outline, r.WorldQuad(m, x0 - o, y0 - o, x0 - o + e->outlineSize.x * unit, y0 - o + e->outlineSize.y * unit),
                    oc);
     }
-    r.DrawQuad(e->fill, r.WorldQuad(m, x0, y0, x0 + size.x, y0 + size.y), color);
+    r.DrawQuad(e->fill, r.WorldQuad(m, x0, y0, x0 + size.x, y0 + size.y), glm::vec4(glm::vec3(color), a));
 }
 
 ENGINE_REGISTER_COMPONENT(TextLabel)

@@ -25,7 +25,7 @@ public:
     // How many times this label's text was rasterised (tests check the cache with it).
     int RenderCount() const { return renderCount; }
 
-    void Draw(Renderer& renderer) override;
+    void Draw(Renderer& renderer, float alpha) override;
 
     static void Describe(TypeBuilder<TextLabel>& t) {
         t.Field("text", &TextLabel::text)

@@ -43,9 +43,9 @@ void TrailRenderer::Update() {
     ++pointCount;
 }
 
-void TrailRenderer::Draw(Renderer& r) {
-    if (pointCount == 0 || time <= 0.0f) return;
-    SDL_Texture* tex = r.Texture(sprite);
+void TrailRenderer::Draw(Renderer& r, float alpha) {
+    if (pointCount == 0 || time <= 0.0f || alpha <= 0.0f) return;
+    const TextureRegion tex = r.Sprite(sprite);
     if (!tex && !sprite.empty()) return;
     // The strip runs from the oldest point to the head; while emitting the head is the node itself.
     const float now = Time::time;
@@ -65,17 +65,18 @@ void TrailRenderer::Draw(Renderer& r) {
         dir = len > 1e-4f ? dir / len : glm::vec2(0.0f, 1.0f);
         const float t = age(i);
         const float half = (width + (endWidth - width) * t) * 0.5f * ppu;
-        const glm::vec4 c = color + (endColor - color) * t;
+        glm::vec4 c = color + (endColor - color) * t;
+        c.a *= alpha;
         const glm::vec2 centre = r.WorldToCanvas(pos(i));
         const glm::vec2 side(-dir.y * half, dir.x * half);
-        verts.push_back(r.Vertex(centre + side, c, 0.5f, 0.0f));
-        verts.push_back(r.Vertex(centre - side, c, 0.5f, 1.0f));
+        verts.push_back(r.Vertex(centre + side, c, tex.U(0.5f), tex.V(0.0f)));
+        verts.push_back(r.Vertex(centre - side, c, tex.U(0.5f), tex.V(1.0f)));
         if (i > 0) {
             const int k = 2 * i;
             for (int j : {k - 2, k - 1, k, k - 1, k + 1, k}) idx.push_back(j);
         }
     }
-    r.DrawScratch(tex);
+    r.DrawScratch(tex.texture);
 }
 
 ENGINE_REGISTER_COMPONENT(TrailRenderer)

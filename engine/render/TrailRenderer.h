@@ -33,7 +33,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    void Draw(Renderer& renderer) override;
+    void Draw(Renderer& renderer, float alpha) override;
 
     static void Describe(TypeBuilder<TrailRenderer>& t) {
         t.Field("emitting", &TrailRenderer::emitting)

@@ -6,12 +6,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 // A picture on a canvas, centred on its node (pivot in the middle). Without a sprite it is a plain
 // rectangle of its colour. `fillAmount` below 1 shows only the left part (bars).
-class UIImage : public Component {
+class UIImage : public Component, public Drawable {
 public:
     std::string sprite;                 // "ui/coin"; drawn at its pixel size unless `size` is set
     glm::vec4 color{1.0f};
@@ -21,6 +22,8 @@ public:
 
     void SetSprite(std::string name) { sprite = std::move(name); }
     glm::vec2 RectSize() const;
+    // Tinted by the state of an enabled Button on the same entity.
+    void Draw(Renderer& renderer, float alpha) override;
 
     static void Describe(TypeBuilder<UIImage>& t) {
         t.Field("sprite", &UIImage::sprite)

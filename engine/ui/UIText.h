@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/TextAlignment.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 // A text on a canvas. With a `size` the text is centred vertically in that rectangle and placed at
 // its left edge, centre or right edge by `alignment`; without one it is anchored at the node like a
 // world label. Rasterised once per change of text, size or outline; "\n" starts a new line.
-class UIText : public Component {
+class UIText : public Component, public Drawable {
 public:
     std::string text;
     float fontSize = 48.0f;             // canvas pixels
@@ -26,7 +27,8 @@ public:
 
     void SetText(std::string value) { text = std::move(value); }
     int RenderCount() const { return renderCount; }
-    int& MutableRenderCount() { return renderCount; }
+
+    void Draw(Renderer& renderer, float alpha) override;
 
     static void Describe(TypeBuilder<UIText>& t) {
         t.Field("text", &UIText::text)

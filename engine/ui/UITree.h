@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Renderer;
+
 // What a UI entity inherits from the CanvasGroups above it (and its own).
 struct UIVisit {
     Entity& entity;
@@ -25,6 +27,9 @@ public:
 
     // What the groups above an entity (and its own) give it, walking up to its canvas.
     static UIVisit Inherited(Entity& entity);
+    // Draws the UI: on every visible entity, its enabled drawables in component order, with the
+    // alpha of its groups. Installed as the renderer's UI walker.
+    static void Draw(Renderer& renderer);
 
 private:
     template <class F>

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessPool.h"
+#include "game/frame/SaveWriterModule.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -104,7 +105,10 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
     engine::Input::Reset();
     engine::UI::Reset();
     {
+        SaveSystem::SetBackgroundWrites(true);
+        SaveWriterModule saveWriter;
         engine::Engine eng;
+        eng.AddModule(saveWriter);
         AutoPlayer player(AutoPlayer::Human(), seed);
         player.playOn = false;
         engine::Platform platform(eng, &player);
@@ -148,6 +152,8 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
                 battle.shots = player.GetStats().shots;
             }
         }
+        engine::SceneManager::Reset();
+        SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
     }
     engine::Input::Reset();
     engine::UI::Reset();

@@ -22,6 +22,7 @@
 #include "game/autoplay/ScratchFolder.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
 #include "game/frame/Startup.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
@@ -73,7 +74,10 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
     engine::Input::Reset();
     engine::UI::Reset();
     {
+        SaveSystem::SetBackgroundWrites(true);
+        SaveWriterModule saveWriter;
         engine::Engine eng;
+        eng.AddModule(saveWriter);
         AutoPlayer player(AutoPlayer::Human(), options.seed);
         player.spend = options.policy == Policy::Spend;
         player.forbidden = options.forbidden;
@@ -152,6 +156,7 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         career.gemsSpent = player.GetStats().gemsSpent;
         for (const UnitSaveData& unit : SaveSystem::saveData.playerData.unitsList)
             if (unit.isUnlocked) ++career.kindsOwned;
+        SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
     }
     engine::Input::Reset();
     engine::UI::Reset();

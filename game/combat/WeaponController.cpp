@@ -106,16 +106,17 @@ void WeaponController::LoadWeaponData(BubbleType _bubbleType) {
     originalRange = templateRange;
     originalSet = true;
 
-    float d = u->damageUpgrade.originalValue;
-    for (int i = 1; i < u->damageUpgrade.level; ++i) d = d + d * u->damageUpgrade.addPercentage / 100.0f;
+    const float d = u->damageUpgrade.Value();
     damage = d;
     originalDamage = d;
-    char text[32];
+    // The largest float takes 39 digits in fixed notation; anything that does not fit is written in
+    // the general notation, never as a partly filled buffer.
+    char text[64];
     auto written = std::to_chars(text, text + sizeof text, d, std::chars_format::fixed);
-    engine::Log::Info(std::string_view(text, static_cast<size_t>(written.ptr - text)));
+    if (written.ec != std::errc()) written = std::to_chars(text, text + sizeof text, d);
+    if (written.ec == std::errc()) engine::Log::Info(std::string_view(text, static_cast<size_t>(written.ptr - text)));
 
-    float m = u->attackRateUpgrade.originalValue;
-    for (int i = 1; i < u->attackRateUpgrade.level; ++i) m = m + m * u->attackRateUpgrade.addPercentage / 100.0f;
+    float m = u->attackRateUpgrade.Value();
     if (m <= 0.0f) {
         // A speed of 0 or less would stop the weapon for good: keep the template's pace.
         engine::Log::Warning("save record: attack rate upgrade of " + std::string(BubbleTypeName(_bubbleType)) +
@@ -137,12 +138,10 @@ void WeaponController::LevelUp(int _level) {
     currentAttackRate = t;
     range = r;
     if (_level > 1) {
-        for (int i = 1; i < _level; ++i) {
-            d = d + d * damageUpgradePercentage / 100.0f;
-            // A divisor of 0 or less would stop the weapon for good; such a level keeps the pace.
-            if (attackRateUpgradePercentage > 0.0f) t = t / (attackRateUpgradePercentage / 100.0f);
-            r = r + r * rangeUpgradePercentage / 100.0f;
-        }
+        d = game::CompoundSteps(d, damageUpgradePercentage, _level - 1);
+        // A divisor of 0 or less would stop the weapon for good; such a level keeps the pace.
+        if (attackRateUpgradePercentage > 0.0f) t = game::DivideSteps(t, attackRateUpgradePercentage / 100.0f, _level - 1);
+        r = game::CompoundSteps(r, rangeUpgradePercentage, _level - 1);
         damage = d;
         currentAttackRate = t;
         range = r;
@@ -157,11 +156,7 @@ void WeaponController::LevelUp(int _level) {
 void WeaponController::LoadEnemyWeapon() {
     RememberTemplate();
     if (!originalSet) RecordBaseValues();
-    const int f = SaveSystem::saveData.playerData.levelSaveData.fakeLevel;
-    const float p = static_cast<float>(SaveSystem::saveData.enemiesPowerUpPercentage);
-    float d = originalDamage;
-    for (int i = 1; i < f; ++i) d = d + d * p / 100.0f;
-    originalDamage = d;
+    originalDamage = SaveSystem::saveData.EnemyPowerUp(originalDamage);
     LevelUp(level);
 }
 

@@ -36,17 +36,20 @@ struct engine::EnumNames<PriceUpgradeType> {
 
 namespace game {
 
-// To the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// To the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4). A value beyond
+// the int range gives the nearest end of it; NaN gives 0.
 int RoundHalfEven(float value);
 
 // new = old + (percent * old) / 100 in 32-bit integers, the division truncating toward zero.
 inline std::int32_t PercentStep(std::int32_t old, std::int32_t percent) { return old + (percent * old) / 100; }
 
-// x <- x + x * percent / 100 in 32-bit floats, `times` times, step by step.
-inline float CompoundSteps(float x, float percent, int times) {
-    for (int i = 0; i < times; ++i) x = x + x * percent / 100.0f;
-    return x;
-}
+// x <- x + x * percent / 100 in 32-bit floats, `times` times, step by step. It costs O(1) for any
+// `times`: stepping ends once a step changes nothing, a value that leaves the float range stops at the
+// largest float of its sign, and past kExactSteps steps the rest is done as one power.
+constexpr int kExactSteps = 4096;
+float CompoundSteps(float x, float percent, int times);
+// x <- x / divisor, `times` times, bounded in the same way as CompoundSteps.
+float DivideSteps(float x, float divisor, int times);
 
 // A direction of length 0.00001 or less normalises to the zero vector.
 glm::vec3 SafeNormalize(const glm::vec3& v);

@@ -12,15 +12,35 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
+// What every hook shares: its name, its handler count, and the list of all hooks of the program (so
+// that a test can see that a scene leaves none of them served).
+class HookBase {
+public:
+    HookBase(const HookBase&) = delete;
+    HookBase& operator=(const HookBase&) = delete;
+    const char* Name() const { return name; }
+    virtual int HandlerCount() const = 0;
+    static const std::vector<const HookBase*>& All() { return Registry(); }
+
+protected:
+    explicit HookBase(const char* hookName) : name(hookName) { Registry().push_back(this); }
+    ~HookBase() { std::erase(Registry(), this); }
+
+private:
+    static std::vector<const HookBase*>& Registry() {
+        static std::vector<const HookBase*> hooks;
+        return hooks;
+    }
+    const char* name;
+};
+
 template <class Signature>
 class Hook;
 
 template <class R, class... Args>
-class Hook<R(Args...)> {
+class Hook<R(Args...)> : public HookBase {
 public:
-    explicit Hook(const char* hookName) : name(hookName) { handlers.reserve(16); }
-    Hook(const Hook&) = delete;
-    Hook& operator=(const Hook&) = delete;
+    explicit Hook(const char* hookName) : HookBase(hookName) { handlers.reserve(16); }
 
     template <auto Method, class C>
     void Add(C* instance) {
@@ -36,13 +56,12 @@ public:
         }
     }
     bool IsServed() const { return !handlers.empty(); }
-    int HandlerCount() const { return static_cast<int>(handlers.size()); }
-    const char* Name() const { return name; }
+    int HandlerCount() const override { return static_cast<int>(handlers.size()); }
 
     // *Must be served*: with no handler it logs an error naming the hook and abandons the caller's step.
     R Invoke(Args... args) {
         if (handlers.empty()) {
-            std::string message = std::string("hook ") + name + " must be served but has no handler";
+            std::string message = std::string("hook ") + Name() + " must be served but has no handler";
             engine::Log::Error(message);
             throw engine::StepAbandoned(message);
         }
@@ -99,6 +118,5 @@ private:
         }
     }
 
-    const char* name;
     std::vector<Handler> handlers;
 };

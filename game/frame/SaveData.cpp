@@ -8,12 +8,6 @@ void SaveData::ResetData() {
 }
 
 float SaveData::EnemyPowerUp(float templateValue) const {
-    float x = templateValue;
-    const float percent = static_cast<float>(enemiesPowerUpPercentage);
-    for (int i = 1; i < playerData.levelSaveData.fakeLevel; ++i) {
-        float next = game::CompoundSteps(x, percent, 1);
-        if (next == x || std::isnan(next)) return next;  // no later step changes it
-        x = next;
-    }
-    return x;
+    const int level = playerData.levelSaveData.fakeLevel;
+    return game::CompoundSteps(templateValue, static_cast<float>(enemiesPowerUpPercentage), level > 1 ? level - 1 : 0);
 }

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
 
@@ -35,6 +37,25 @@ void LogProblems(engine::LogLevel level, const std::string& what, const std::vec
         Log::Write(level, what + ": " + std::to_string(problems.size() - kShown) + " more problems");
 }
 
+// The battles of the build list are "Level 1" to "Level N" without a gap; 0 when there is none.
+int BattleCount() {
+    int n = 0;
+    while (engine::SceneManager::IndexOf("Level " + std::to_string(n + 1)) >= 0) ++n;
+    return n;
+}
+
+// A battle number that names no battle would leave Play with nothing to load: it is brought to the
+// nearest battle there is.
+void ClampLevelIndex(LevelSaveData& level, const fs::path& file) {
+    const int count = BattleCount();
+    if (count == 0 || (level.levelIndex >= 1 && level.levelIndex <= count)) return;
+    const int clamped = level.levelIndex < 1 ? 1 : count;
+    Log::Warning("the save file \"" + file.string() + "\": playerData.levelSaveData.levelIndex " +
+                 std::to_string(level.levelIndex) + " names no battle (1 to " + std::to_string(count) + "); using " +
+                 std::to_string(clamped));
+    level.levelIndex = clamped;
+}
+
 }  // namespace
 
 fs::path SaveSystem::SavePath() { return Storage::DataPath("save.json"); }
@@ -63,6 +84,7 @@ void SaveSystem::LoadSaveData() {
 }
 
 void SaveSystem::Load() {
+    WaitForWrites();  // the file as last saved
     const fs::path file = SavePath();
     Storage::RemoveStaleTemporaries(file);
     if (!Storage::Exists(file)) return;
@@ -79,6 +101,18 @@ void SaveSystem::Load() {
     std::vector<std::string> problems;
     RecordJson::Overwrite(saveData, doc, problems);
     LogProblems(engine::LogLevel::Warning, "the save file \"" + file.string() + "\"", problems);
+    ClampLevelIndex(saveData.playerData.levelSaveData, file);
 }
 
-bool SaveSystem::Save() { return Storage::WriteText(SavePath(), ToJson(saveData)); }
+bool SaveSystem::Save() {
+    // Through the writer even when waiting for it: an older record still queued must not land last.
+    engine::FileWriter::Queue(SavePath(), ToJson(saveData));
+    return backgroundWrites || engine::FileWriter::Wait();
+}
+
+void SaveSystem::SetBackgroundWrites(bool on) {
+    if (!on) WaitForWrites();
+    backgroundWrites = on;
+}
+
+bool SaveSystem::WaitForWrites() { return engine::FileWriter::Wait(); }

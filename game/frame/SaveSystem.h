@@ -20,11 +20,22 @@ public:
     static void Load();
     // Writes saveData to the save file, atomically. On failure it logs a warning and returns false;
     // the record in memory stays as it is and the game goes on.
+    // With background writes on, the record is serialised here and handed to the writer thread
+    // (engine::FileWriter), which writes the latest one handed over; Save then returns true, and a
+    // failed write is logged at a later Save or WaitForWrites.
     static bool Save();
+    // Off by default (each Save writes before it returns); the game and the built-in player turn it on.
+    static void SetBackgroundWrites(bool on);
+    // Returns once every record handed over is on disk; false when one could not be written.
+    // Scene loads and quitting wait here.
+    static bool WaitForWrites();
 
     static std::filesystem::path SavePath();
     // The starting record: the template asset over the built-in defaults.
     static SaveData LoadTemplate();
     // The save file's text for a record.
     static std::string ToJson(const SaveData& data);
+
+private:
+    static inline bool backgroundWrites = false;
 };

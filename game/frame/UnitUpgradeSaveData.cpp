@@ -5,15 +5,7 @@
 #include <limits>
 
 float UnitUpgradeSaveData::ValueAtLevel(int atLevel) const {
-    float value = originalValue;
-    for (int i = 1; i < atLevel; ++i) {
-        float next = game::CompoundSteps(value, addPercentage, 1);
-        // Once a step changes nothing (0, infinity, a tiny percentage) no later step does either,
-        // so a huge level from a hand-edited file costs no time.
-        if (next == value || std::isnan(next)) return next;
-        value = next;
-    }
-    return value;
+    return game::CompoundSteps(originalValue, addPercentage, atLevel > 1 ? atLevel - 1 : 0);
 }
 
 int UnitUpgradeSaveData::PriceAtLevel(int atLevel) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Node.h"
 #include "game/grid/BubblesGridManager.h"
 #include "game/pools/UnitsPooler.h"
 #include "game/units/BubbleController.h"
@@ -58,12 +59,16 @@ void BubblesManager::RemoveUnit(BubbleController* unit) {
 
 BubbleController* BubblesManager::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos,
                                           bool skipMoney) const {
+    // The cheap checks first, the walk up the hierarchy (active?) only for a unit that would win.
+    // The loop moves nothing, so the units' shared ancestors are checked once for the whole loop.
+    engine::Node::ReadBatch batch;
     BubbleController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (BubbleController* unit : units) {
         if (!unit || (skipMoney && unit->bubbleType == BubbleType::Money)) continue;
-        float d = game::SqrDistance(unit->GetNode().Position(), pos);
-        if (d < bestDistance && unit->currentHitPoints > 0.0f && unit->GetEntity().ActiveInHierarchy()) {
+        if (!(unit->currentHitPoints > 0.0f)) continue;
+        const float d = game::SqrDistance(unit->GetNode().Position(), pos);
+        if (d < bestDistance && unit->GetEntity().ActiveInHierarchy()) {
             bestDistance = d;
             best = unit;
         }
@@ -99,6 +104,10 @@ void BubblesManager::KillAllBubbles(BubbleController* exceptionBubble) {
         }
         endScratch[j] = unit;
     }
+    // The end panel shows the battle's figures: no death from here on pays a reward, not even that
+    // of a unit a death below cuts off, nor a fall begun before the win.
+    for (BubbleController* unit : endScratch)
+        if (unit) unit->ForgoReward();
     for (BubbleController* unit : endScratch) {
         if (!unit) continue;
         if (unit == exceptionBubble)

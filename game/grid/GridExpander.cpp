@@ -88,12 +88,13 @@ bool ReadPair(const json& section, const char* key, float& a, float& b, engine::
     if (!section.contains(key)) return false;
     engine::FieldReader::FieldScope f(reader, key);
     const json& v = section[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        reader.Error("expected [x, y], two numbers");
+    float x = 0.0f, y = 0.0f;
+    if (!v.is_array() || v.size() != 2 || !engine::JsonToFloat(v[0], x) || !engine::JsonToFloat(v[1], y)) {
+        reader.Error("expected [x, y], two numbers in the float range");
         return false;
     }
-    a = v[0].get<float>();
-    b = v[1].get<float>();
+    a = x;
+    b = y;
     return true;
 }
 

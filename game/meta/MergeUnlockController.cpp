@@ -27,7 +27,9 @@ void MergeUnlockController::OnDisable() {
 void MergeUnlockController::LoadMerge(BubbleType _bubbleType, UnitMergeSaveData _unitMergeSaveData) {
     price = _unitMergeSaveData.price;
     bubbleType = _bubbleType;
-    if (priceText) priceText->text = "Unlock " + std::to_string(price);
+    const UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(_bubbleType);
+    kindLocked = !unit || !unit->isUnlocked;
+    if (priceText) priceText->text = kindLocked ? std::string("Locked") : "Unlock " + std::to_string(price);
     // The button follows this kind's price at once, not the kind shown before, until the balance
     // next changes.
     CheckPrice(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems);
@@ -40,6 +42,7 @@ void MergeUnlockController::LoadMerge(BubbleType _bubbleType, UnitMergeSaveData 
 }
 
 void MergeUnlockController::Buy() {
+    if (kindLocked) return;
     if (UnitsStoreManager::e_GetCurrency.Invoke() < price) return;
     UnitsStoreManager::e_UpdateCurrency.InvokeIfServed(-price);
     Unlock();
@@ -52,14 +55,14 @@ void MergeUnlockController::Unlock() {
     if (UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(bubbleType)) {
         UnitMergeSaveData merge = unit->unitMergeData;
         merge.canMerge = true;
-        *unit = UnitSaveData(unit->bubbleType, true, merge, unit->damageUpgrade, unit->healthUpgrade,
+        *unit = UnitSaveData(unit->bubbleType, unit->isUnlocked, merge, unit->damageUpgrade, unit->healthUpgrade,
                              unit->attackRateUpgrade);
     }
     SaveSystem::Save();
 }
 
 void MergeUnlockController::CheckPrice(int money) {
-    if (buyButton) buyButton->interactable = money >= price;
+    if (buyButton) buyButton->interactable = !kindLocked && money >= price;
 }
 
 void MergeUnlockController::SetPressable(bool pressable) {

@@ -21,6 +21,8 @@ public:
     BubbleType bubbleType = BubbleType::Dagger;
     std::int32_t price = 0;
     engine::UIText* priceText = nullptr;
+    // A kind not yet bought in the store: the overlay shows "Locked" and sells nothing.
+    bool kindLocked = false;
     engine::Button* buyButton = nullptr;
     engine::CanvasGroup* canvasGroup = nullptr;
 

@@ -70,6 +70,8 @@ void UnitUpgradeController::LoadUpgrade(UnitUpgradeSaveData _unitUpgradeSaveData
     unitUpgradeSaveData = _unitUpgradeSaveData;
     upgradeType = _unitUpgradeSaveData.upgradeType;
     bubbleType = _bubbleType;
+    const UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(_bubbleType);
+    kindLocked = !unit || !unit->isUnlocked;
     if (const char* label = Label(upgradeType); label && upgradeNameText) upgradeNameText->text = label;
     UpdateValue(unitUpgradeSaveData.level);
 }
@@ -80,11 +82,12 @@ void UnitUpgradeController::UpdateValue(int level) {
     price = unitUpgradeSaveData.PriceAtLevel(level);
     if (valueText) valueText->text = FormatTwoDecimals(value);
     if (addValueText) addValueText->text = FormatTwoDecimals(value * unitUpgradeSaveData.addPercentage / 100.0f);
-    if (priceText) priceText->text = std::to_string(price);
+    if (priceText) priceText->text = kindLocked ? std::string("Locked") : std::to_string(price);
     CheckPrice(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems);
 }
 
 void UnitUpgradeController::Buy() {
+    if (kindLocked) return;
     if (UnitsStoreManager::e_GetCurrency.Invoke() < price) return;
     UnitsStoreManager::e_UpdateCurrency.InvokeIfServed(-price);
     unitUpgradeSaveData.level += 1;
@@ -105,13 +108,14 @@ void UnitUpgradeController::SaveUpgradeData() {
             case UpgradeType::AttackRateUpgrade: attackRate = unitUpgradeSaveData; break;
             default: known = false; break;
         }
-        if (known) *unit = UnitSaveData(unit->bubbleType, true, unit->unitMergeData, damage, health, attackRate);
+        if (known)
+            *unit = UnitSaveData(unit->bubbleType, unit->isUnlocked, unit->unitMergeData, damage, health, attackRate);
     }
     SaveSystem::Save();
 }
 
 void UnitUpgradeController::CheckPrice(int money) {
-    if (buyButton) buyButton->interactable = money >= price;
+    if (buyButton) buyButton->interactable = !kindLocked && money >= price;
 }
 
 ENGINE_REGISTER_COMPONENT(UnitUpgradeController)

@@ -25,6 +25,8 @@ public:
     engine::UIText* addValueText = nullptr;
     std::int32_t price = 0;
     engine::UIText* priceText = nullptr;
+    // A kind not yet bought in the store: the row shows "Locked" and sells nothing.
+    bool kindLocked = false;
     engine::Button* buyButton = nullptr;
 
     static void Describe(engine::TypeBuilder<UnitUpgradeController>& t);

@@ -48,8 +48,12 @@ void ShooterController::Start() {
 }
 
 void ShooterController::Update() {
-    if (engine::UI::IsPointerOverUI() || !canShoot) return;
-    if (engine::Input::GetMouseButtonDown(0)) {
+    // The UI is asked (a raycast) only when a press or a release would do something.
+    if (!canShoot) return;
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    if (!down && !(engine::Input::GetMouseButtonUp(0) && isDragging)) return;
+    if (engine::UI::IsPointerOverUI()) return;
+    if (down) {
         if (!CheckMousePosition()) return;
         isDragging = true;
         Show(aimModel, true);
@@ -64,7 +68,7 @@ void ShooterController::Update() {
 }
 
 void ShooterController::FixedUpdate() {
-    if (engine::UI::IsPointerOverUI() || !isDragging) return;
+    if (!isDragging || engine::UI::IsPointerOverUI()) return;  // a raycast during a drag only
     const glm::vec3 pointer = PointerWorldPosition();
     targetPosition = glm::vec2(pointer);
     const glm::vec2 launch(LaunchPosition());

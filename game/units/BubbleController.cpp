@@ -144,10 +144,7 @@ void BubbleController::Start() {
 }
 
 void BubbleController::LoadEnemy() {
-    const int n = SaveSystem::saveData.playerData.levelSaveData.fakeLevel;
-    const int p = SaveSystem::saveData.enemiesPowerUpPercentage;
-    float h = currentHitPoints;
-    if (n > 1) h = game::CompoundSteps(h, static_cast<float>(p), n - 1);
+    const float h = SaveSystem::saveData.EnemyPowerUp(currentHitPoints);
     currentHitPoints = h;
     if (bubbleType == BubbleType::Money) {
         amount = game::RoundHalfEven(h);
@@ -160,10 +157,7 @@ void BubbleController::LoadEnemy() {
 void BubbleController::LoadBubbleData() {
     const UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(bubbleType);
     if (!unit) return;
-    const int l = unit->healthUpgrade.level;
-    float v = unit->healthUpgrade.originalValue;
-    if (l > 1) v = game::CompoundSteps(v, unit->healthUpgrade.addPercentage, l - 1);
-    maxHitPoints = v;
+    maxHitPoints = unit->healthUpgrade.Value();
 }
 
 void BubbleController::LevelUp(int _level) {

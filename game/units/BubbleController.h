@@ -118,6 +118,8 @@ public:
 
     // Whether this life has already ended (a pop or a fall is under way).
     bool IsDying() const { return dying; }
+    // The battle is over: this life's death, a fall already under way included, pays nothing.
+    void ForgoReward() { rewardPaid = true; }
 
     // The health label's text: the general decimal form (30, 37.5).
     static std::string HitPointsText(float hitPoints);

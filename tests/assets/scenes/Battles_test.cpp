@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/combat/ProjectileController.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/Hook.h"
 #include "game/front/DangerZoneController.h"
 #include "game/front/PushingWallController.h"
 #include "game/grid/BubbleHolder.h"
@@ -182,6 +183,28 @@ TEST_F(BattlesTest, AUnitOfEveryKindShotFromTheLauncherComesToRestOrStrikesTheWa
             EXPECT_NEAR(unit->GetNode().Up().y, unit->weapon ? unit->GetNode().Up().y : 1.0f, 0.02f);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every component removes what it added: once a scene is gone no hook is served, so nothing of it can
+// be called from the next one.
+TEST_F(BattlesTest, NoHookIsServedOnceABattleOrTheMenuIsUnloaded) {
+    for (const std::string name : {"Level 1", "Level 2", "MainMenu"}) {
+        SCOPED_TRACE(name);
+        if (name == "MainMenu") {
+            AddSceneFile(name);
+            Load(name);
+        } else {
+            LoadBattle(name == "Level 1" ? 1 : 2);
+        }
+        world.StepSeconds(1.0f);
+        world.Scene().Unload();
+        for (const HookBase* hook : HookBase::All()) EXPECT_EQ(hook->HandlerCount(), 0) << hook->Name();
+    }
+    EXPECT_GT(HookBase::All().size(), 20u) << "every hook of the game is listed";
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     EXPECT_EQ(Text("gemText"), "1000");
     EXPECT_EQ(Text("pageTitle"), "Sword");  // the page opens on the sword
     EXPECT_EQ(Text("rowDamageValue"), "28.00");
-    EXPECT_EQ(Text("rowDamagePrice"), std::to_string(Saved(BubbleType::Sword).damageUpgrade.Price()));
+    EXPECT_EQ(Text("rowDamagePrice"), "Locked");  // not bought in the store: no upgrades on sale
+    EXPECT_EQ(Text("mergePrice"), "Locked");
     EXPECT_FALSE(Shown("StoreDagger/buy"));  // unlocked in the template
     EXPECT_EQ(Text("StoreSpear/price"), "100");
 

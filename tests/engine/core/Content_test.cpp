@@ -90,6 +90,23 @@ TEST(Content, ErrorsNameFileEntityAndField) {
          "level.json: entity 'wall': field 'layer': expected a layer number 0-31 or a layer name"},
         {R"({"entities":[{"id":"w"},{"id":"w"}]})", "level.json: entity 'w': field 'id': the id 'w' is used twice"},
         {R"({"grod":{}})", "level.json: field 'grod': unknown section"},
+        // Values of the wrong type or beyond their type's range: reported, never thrown or cast.
+        {R"({"entities":[{"id":5}]})", "level.json: entity '(unnamed)': field 'id': expected a text, found a whole number"},
+        {R"({"entities":[{"name":["x"]}]})", "level.json: entity '(unnamed)': field 'name': expected a text, found a list"},
+        {R"({"entities":[{"id":"w","scale":1e300}]})",
+         "level.json: entity 'w': field 'scale': the number 1e+300 is beyond the float range"},
+        {R"({"entities":[{"id":"w","position":[1e300,0]}]})",
+         "level.json: entity 'w': field 'position': expected numbers in the float range in the list"},
+        {R"({"entities":[{"id":"w","rotation":-1e39}]})",
+         "level.json: entity 'w': field 'rotation': expected an angle in degrees, found a number"},
+        {R"({"entities":[{"id":"w","layer":4294967296}]})",
+         "level.json: entity 'w': field 'layer': expected a layer number 0-31 or a layer name"},
+        {R"({"entities":[{"id":"w","components":[{"type":"Holder","speed":1e39}]}]})",
+         "level.json: entity 'w': field 'Holder.speed': the number 1e+39 is beyond the float range"},
+        {R"({"entities":[{"id":"w","components":[{"type":"Holder","count":4294967296}]}]})",
+         "level.json: entity 'w': field 'Holder.count': the number 4294967296 is out of range"},
+        {R"({"entities":[{"id":"w","components":[{"type":"Holder","kind":7}]}]})",
+         "level.json: entity 'w': field 'Holder.kind': no value 7 of Kind"},
     };
     for (const Case& c : cases) {
         test::TestWorld world;
@@ -143,6 +160,39 @@ TEST(Content, ValidateAllReportsEveryBrokenFileByFileEntityAndField) {
     EXPECT_TRUE(has("Broken.json: entity 'wall': field 'Holder.speed': expected a number, found a text"));
     EXPECT_TRUE(has("Thing.json: entity 'thing': field 'Holder.cnt': unknown field of Holder"));
     EXPECT_TRUE(has("Missing.json: listed in build.json but missing"));
+}
+
+}  // namespace
+
+namespace {
+
+// Files that once threw out of the loader (and aborted --validate): each is a listed problem now.
+TEST(Content, ValidateAllReportsTypeErrorsAndTemplatesThatHoldThemselves) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "bubble_validate_types_root";
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Ids"]})";
+    std::ofstream(root / "scenes" / "Ids.json") << R"({"entities": [{"id": 5}, {"name": false}, {"template": "Loop"}]})";
+    std::ofstream(root / "templates" / "Loop.json") << R"({"id": "loop", "children": [{"template": "Ring"}]})";
+    std::ofstream(root / "templates" / "Ring.json") << R"({"id": "ring", "children": [{"template": "Loop"}]})";
+    std::ofstream(root / "templates" / "Deep.json") << std::string(1000, '[') + std::string(1000, ']');
+
+    const fs::path saved = engine::Content::Root();
+    engine::Content::SetRoot(root);
+    std::vector<std::string> errors = engine::Content::ValidateAll();
+    engine::Content::SetRoot(saved);
+    fs::remove_all(root);
+
+    auto has = [&](const std::string& needle) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(needle) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Ids.json: entity '(unnamed)': field 'id': expected a text, found a whole number"));
+    EXPECT_TRUE(has("Ids.json: entity '(unnamed)': field 'name': expected a text, found a boolean"));
+    EXPECT_TRUE(has("the template \"Loop\" holds itself"));
+    EXPECT_TRUE(has("the template \"Ring\" holds itself"));
+    EXPECT_TRUE(has("Deep.json: not valid JSON: nested deeper than 128 levels"));
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ TEST_F(ScriptedInputTest, BadLineIsReportedWithItsNumber) {
         {"1 press 1.5.2 3\n", "in.txt:1: X and Y must be numbers"},
         {"1 press 2000 10\n", "in.txt:1: the point is off"},
         {"99999999999 press 1 1\n", "in.txt:1: the frame must be"},
+        // Raw bytes of the file are quoted escaped, never as they are.
+        {"1 pr\x01\xffss 1 1\n", "in.txt:1: unknown event 'pr\\x01\\xffss'"},
+        {"\x1b[2J 1 2 3\n", "in.txt:1: the frame must be a whole number 0 or more, found '\\x1b[2J'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,6 +80,11 @@ TEST_F(ScriptedInputTest, BadLineIsReportedWithItsNumber) {
     std::string error;
     EXPECT_FALSE(script.Load("/nonexistent/input.txt", error));
     EXPECT_NE(error.find("/nonexistent/input.txt"), std::string::npos);
+    // Only a regular file is read: a device would never end, a folder is no script.
+    for (const char* path : {"/dev/zero", "/tmp"}) {
+        EXPECT_FALSE(script.Load(path, error)) << path;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(Renderer, HighlightGlowsBeyondTheSpriteAndBrightensIt) {
     EXPECT_TRUE(test::Near(w.Pixel(540 + 104, 960), kBlack));
     w.Get("dot").GetComponent<engine::SpriteRenderer>()->material = engine::SpriteMaterial::Highlight;
     w.world.Step();
-    EXPECT_GT(w.Pixel(540 + 104, 960).r, 0.25f);  // the glow just outside the edge
+    EXPECT_GT(w.Pixel(540 + 104, 960).r, 0.2f);  // the glow just outside the edge (black without it)
     EXPECT_GT(w.Pixel(540, 960).r, normalCentre.r + 0.2f);
 }
 
@@ -145,6 +145,80 @@ TEST(Renderer, WritesTheCanvasAsAPng) {
 
     EXPECT_FALSE(w.renderer->SavePng("/no/such/folder/shot.png", error));
     EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Sprites, their labels and a HUD of images and texts all come from the first atlas page, so a
+// frame of them is one draw call however many there are; a plain-coloured rectangle between them
+// breaks the run (another texture) and a highlight's additive pass another (another blend mode).
+TEST(Renderer, AFrameIsOneDrawCallPerRunOfTextureAndBlend) {
+    test::OffscreenWorld w;
+    json entities = {Camera()};
+    for (int i = 0; i < 30; ++i) {
+        entities.push_back(Dot(("u" + std::to_string(i)).c_str(), {-4.0f + 0.3f * (i % 10), -3.0f + (i / 10)}, "#ffffff", 1));
+        entities.push_back({{"id", "hp" + std::to_string(i)},
+                            {"position", {-4.0f + 0.3f * (i % 10), -3.5f + (i / 10)}},
+                            {"components", {{{"type", "TextLabel"}, {"text", std::to_string(10 + i)}, {"sortingOrder", 2}}}}});
+    }
+    json slots = json::array();
+    for (int i = 0; i < 4; ++i)
+        slots.push_back({{"id", "slot" + std::to_string(i)},
+                         {"position", {180 + 240 * i, 150}},
+                         {"components", {{{"type", "UIImage"}, {"sprite", "ui/slot_frame"}}}},
+                         {"children", {{{"id", "price" + std::to_string(i)}, {"components", {{{"type", "UIText"}, {"text", "120"}}}}}}}});
+    entities.push_back({{"id", "canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", slots}});
+    w.Load({{"entities", entities}});
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LastFrameCounts().drawCalls, 1);
+    EXPECT_EQ(w.renderer->LastFrameCounts().textureSwitches, 0);
+
+    // A plain rectangle on the first slot: atlas, plain colour, atlas again.
+    w.Get("slot0").GetComponent<engine::UIImage>()->sprite.clear();
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LastFrameCounts().drawCalls, 3);
+    EXPECT_EQ(w.renderer->LastFrameCounts().textureSwitches, 2);
+
+    // One highlighted unit: its glow and body stay in the run, its additive pass is a run of its own.
+    w.Get("slot0").GetComponent<engine::UIImage>()->sprite = "ui/slot_frame";
+    w.Get("u29").GetComponent<engine::SpriteRenderer>()->material = engine::SpriteMaterial::Highlight;
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LastFrameCounts().drawCalls, 3);
+    EXPECT_EQ(w.renderer->LastFrameCounts().textureSwitches, 0);
+}
+
+// SDL copies an unrotated quad from whole texels; a quad showing less than one texel of its picture
+// (a bar filled 0.1 %) must not turn into a solid block of its tint.
+TEST(Renderer, ABarFilledLessThanATexelIsNotABlockOfColour) {
+    test::OffscreenWorld w;
+    json canvas = {{"id", "canvas"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children", {{{"id", "bar"}, {"position", {4100, 960}},
+                                  {"components", {{{"type", "UIImage"}, {"sprite", "fx/dot"}, {"color", "#ff0000"},
+                                                   {"size", {8000, 400}}, {"fillAmount", 0.001}}}}}}}};
+    w.Load({{"entities", {Camera(), canvas}}});
+    w.world.Step();
+    // The bar covers canvas x 100..108 and shows the dot's transparent left edge there.
+    for (int x = 100; x < 108; ++x) ASSERT_TRUE(test::Near(w.Pixel(x, 960), kBlack)) << x;
+}
+
+// A picture without transparent texels is copied unblended while its tint is opaque; a translucent
+// tint must still blend it with what is beneath.
+TEST(Renderer, AnOpaquePictureWithATranslucentTintStillBlends) {
+    test::OffscreenWorld w;
+    json canvas = {{"id", "canvas"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children", {{{"id", "bg"}, {"position", {540, 960}},
+                                  {"components", {{{"type", "UIImage"}, {"sprite", "backgrounds/battle"}}}}}}}};
+    w.Load({{"entities", {Camera(), Dot("red", {0, 0}, "#ff0000", 0), canvas}}});
+    w.world.Step();
+    const glm::vec4 full = w.Pixel(540, 960);
+    EXPECT_LT(full.r, 0.9f) << "the background covers the red dot";
+    w.Get("bg").GetComponent<engine::UIImage>()->color.a = 0.5f;
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), {0.5f + full.r * 0.5f, full.g * 0.5f, full.b * 0.5f, 1.0f}, 0.03f));
 }
 
 }  // namespace

@@ -94,4 +94,35 @@ TEST(TextCache, ALabelWiderThanItsLimitIsDrawnSmallerToFit) {
     EXPECT_GT(litWidth(fitted), 150);
 }
 
+// Two huge texts that do not fit the text atlas together: the second empties it and takes the
+// first one's place, and the first, already queued in the same frame from those texels, must
+// still reach the canvas as itself (the second has nothing on the first one's middle row).
+TEST(TextCache, WhenTheAtlasFillsUpTheTextsAlreadyQueuedStillShow) {
+    if (engine::TextCache::FontPath().empty()) GTEST_SKIP() << "no font installed";
+    test::OffscreenWorld w;
+    auto text = [](const char* id, int y, const char* content, const char* color) {
+        return json{{"id", id},
+                    {"position", {540, y}},
+                    {"components", {{{"type", "UIText"}, {"text", content}, {"fontSize", 512}, {"color", color},
+                                     {"alignment", "Left"}, {"size", {1080, 600}}}}}};
+    };
+    w.Load({{"entities",
+             {{{"id", "camera"}, {"components", {{{"type", "Camera"}, {"backgroundColor", "#000000"}}}}},
+              {{"id", "canvas"}, {"components", {{{"type", "Canvas"}}}},
+               {"children", {text("a", 1400, "MMMMMM", "#ff0000"), text("b", 500, "______", "#00ff00")}}}}}});
+    auto lit = [&w](int y0, int y1, int channel) {
+        float best = 0.0f;
+        for (int y = y0; y <= y1; y += 8)
+            for (int x = 0; x < 1080; x += 2) best = std::max(best, w.Pixel(x, y)[channel]);
+        return best;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        w.world.Step();
+        EXPECT_GT(lit(1400, 1400, 0), 0.9f) << frame;
+        EXPECT_GT(lit(200, 800, 1), 0.9f) << frame;
+    }
+    // They take turns in the atlas: each is rasterised again every frame.
+    EXPECT_EQ(w.Get("a").GetComponent<engine::UIText>()->RenderCount(), 3);
+}
+
 }  // namespace

@@ -83,8 +83,10 @@ TEST(Bow, TheArrowFliesAtTheTargetOfTheReleaseAndPassesThroughEveryoneElse) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->GetNode().Parent(), a.bow->shootingPoint) << "rides on the bow until released";
     EXPECT_EQ(arrow->target, nullptr);
+    arrow->GetNode().localScale = glm::vec3(0.4f);  // as a swelling bow leaves it
 
     a.b.world.StepSeconds(1.0f, kFrame);
+    EXPECT_EQ(arrow->GetNode().localScale, glm::vec3(1.0f)) << "back in its pool at its own size";
     EXPECT_FLOAT_EQ(a.near->currentHitPoints, 100.0f) << "crossed on the way: no damage";
     EXPECT_FLOAT_EQ(a.far->currentHitPoints, 93.0f);
     EXPECT_EQ(a.ActiveArrows(), 0) << "back in the pool after the hit";
@@ -146,4 +148,29 @@ TEST(Bow, AnArrowReleasedWithNoTargetGoesBackToThePoolAtOnce) {
     a.bow->Attack();
     a.b.world.StepSeconds(1.5f, kFrame);
     EXPECT_FLOAT_EQ(a.far->currentHitPoints, 93.0f) << "the copy is as good as new";
+}
+
+TEST(Bow, ItTurnsToItsTargetAndSwellsWhileItDraws) {
+    Archery a;
+    engine::Node& node = a.bow->GetNode();
+    a.far->GetNode().SetPosition({3.0f, 3.0f, 0.0f});
+    a.bow->target = &a.far->GetNode();
+    a.bow->Tick();
+    EXPECT_NEAR(node.Up().x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(node.Up().y, std::sqrt(0.5f), 1e-5f);
+    a.far->GetNode().SetPosition({-4.0f, 0.0f, 0.0f});
+    a.bow->Tick();
+    EXPECT_NEAR(node.Up().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(node.Up().y, 0.0f, 1e-5f);
+
+    // A draw of 0.2 s swells the bow to 1.15; after the release it shrinks back in as long.
+    a.bow->Attack();
+    a.b.world.StepSeconds(0.1f, kFrame);
+    EXPECT_GT(node.localScale.x, 1.02f);
+    EXPECT_LT(node.localScale.x, 1.13f);
+    a.b.world.StepSeconds(0.1f, kFrame);
+    EXPECT_NEAR(node.localScale.x, 1.15f, 1e-3f);
+    EXPECT_EQ(node.localScale.x, node.localScale.y);
+    a.b.world.StepSeconds(0.25f, kFrame);
+    EXPECT_NEAR(node.localScale.x, 1.0f, 1e-3f);
 }

@@ -91,8 +91,11 @@ TEST(MeleeTimings, TheSpearPullsBackThrustsAndHitsWhileItRetracts) {
     const float y0 = 0.25f;
     MeleeRig<SpearController> rig(y0);
     rig.weapon->SpearCollider = rig.collider;
+    // Turned and grown by whatever happened before: the retraction brings both back.
+    rig.weapon->GetNode().SetLocalAngle(40.0f);
+    rig.weapon->GetNode().localScale = glm::vec3(1.4f);
     rig.weapon->Attack();
-    auto s = Record(rig.b.world, rig.weapon->GetNode(), *rig.collider, 1.4f);
+    auto s = Record(rig.b.world, rig.weapon->GetNode(), *rig.collider, 1.6f);
 
     const int back = First(s, 0, [&](const Sample& x) { return std::fabs(x.y - (y0 - 0.7f)) < 1e-4f; });
     ASSERT_GE(back, 0);
@@ -105,6 +108,11 @@ TEST(MeleeTimings, TheSpearPullsBackThrustsAndHitsWhileItRetracts) {
     ASSERT_GT(off, 0);
     EXPECT_NEAR(s[off].time, 1.2f, 0.03f) << "retraction";
     EXPECT_NEAR(s[off].y, y0, 1e-4f);
+    // Both return over half the attack (0.6 s) from the full extension on.
+    EXPECT_GT(AngleGap(s[on].angle, 0.0f), 30.0f) << "still turned when the thrust ends";
+    EXPECT_GT(AngleGap(s[off].angle, 0.0f), 1.0f);
+    EXPECT_LT(AngleGap(s.back().angle, 0.0f), 0.01f);
+    EXPECT_NEAR(s.back().scale, 1.0f, 1e-4f);
 }
 
 TEST(MeleeTimings, TheSwordTiltsBothWaysWhileItLungesThenHitsOnTheWayBack) {

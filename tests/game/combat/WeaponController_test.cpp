@@ -1,5 +1,8 @@
 #include "game/combat/WeaponController.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "support/BattleFixture.h"
@@ -138,6 +141,32 @@ TEST(WeaponRange, AStandingWallCountsOnlyByHeightAndOnlyPlayerUnitsAimAtIt) {
     EXPECT_EQ(playerWeapon->target, point) << "the target point stays the aim, in range or not";
 }
 
+// Against a standing wall the target's x is taken as the weapon's own, so a weapon set off to the side
+// of its unit measures that offset too: 3 across and 3 down is out of a reach of 1 (18 / 10).
+TEST(WeaponRange, AgainstTheWallTheWeaponsOwnXStandsInForTheTargets) {
+    Battle b;
+    CountingWeapon* weapon = nullptr;
+    engine::Node* point = nullptr;
+    b.Load([&](engine::Scene& s) {
+        engine::Entity& w = s.CreateEntity("wall");
+        w.tag = "Gate";
+        auto& wall = w.AddComponent<PushingWallController>();
+        wall.maxHitPoints = 100.0f;
+        point = &s.CreateEntity("targetPoint", &w.GetNode()).GetNode();
+        point->localPosition = {0.0f, 3.0f, 0.0f};
+        wall.targetPoint = point;
+        BubbleController& player = b.Unit(s, true, {0.0f, 0.0f, 0.0f});
+        weapon = &b.Weapon<CountingWeapon>(s, player);
+        weapon->GetNode().localPosition = {3.0f, 0.0f, 0.0f};
+        weapon->range = 1.0f;
+    });
+    b.world.Step(1, kFrame);
+    EXPECT_EQ(weapon->attacks, 0);
+    weapon->GetNode().localPosition = {0.0f, 0.0f, 0.0f};
+    b.world.Step(1, kFrame);
+    EXPECT_EQ(weapon->attacks, 1) << "in line with the unit: 9 / 10";
+}
+
 TEST(WeaponRange, AnEnemyUnitInReachComesBeforeTheWall) {
     Battle b;
     CountingWeapon* weapon = nullptr;
@@ -162,7 +191,12 @@ TEST(WeaponStats, APlayerWeaponTakesDamageAndPaceFromTheSaveRecordAndLogsTheDama
         float expectedDamage;
         const char* logged;
     };
-    const Case cases[] = {{3, 121.0f, "121"}, {1, 100.0f, "100"}, {0, 100.0f, "100"}};
+    const Case cases[] = {{3, 121.0f, "121"},
+                          {1, 100.0f, "100"},
+                          {0, 100.0f, "100"},
+                          // The largest float takes 39 digits: the whole number is logged, nothing else.
+                          {std::numeric_limits<int>::max(), std::numeric_limits<float>::max(),
+                           "340282346638528859811704183484516925440"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "damage level " << c.damageLevel);
         SaveRecordScope save;
@@ -191,6 +225,46 @@ TEST(WeaponStats, APlayerWeaponTakesDamageAndPaceFromTheSaveRecordAndLogsTheDama
         EXPECT_FLOAT_EQ(weapon->currentAttackRate, 1.0f);
         EXPECT_FLOAT_EQ(weapon->attackRate, 2.0f) << "never changed by code";
         EXPECT_TRUE(log.Contains(c.logged));
+        for (const auto& line : log.Lines())
+            for (char ch : line.text) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "unprintable byte in " << line.text;
+    }
+}
+
+// A speed of 0 or less would stop a weapon for good (or make it attack every frame): the saved speed
+// and the per-level speed-up each fall back to the weapon's own pace.
+TEST(WeaponStats, ASpeedOfZeroOrLessKeepsTheWeaponsOwnPace) {
+    struct Case {
+        float savedSpeed;
+        float perLevelPercentage;
+        float expectedRate;  // at merge level 2, attackRate 2
+        int warnings;
+    };
+    const Case cases[] = {
+        {1.0f, 200.0f, 1.0f, 0},   // the working case: twice as fast at level 2
+        {0.0f, 200.0f, 1.0f, 1},   // a saved speed of 0: the template's pace, with a warning
+        {-3.0f, 200.0f, 1.0f, 1},
+        {1.0f, 0.0f, 2.0f, 0},     // a speed-up of 0 % per level: the level keeps the pace
+        {1.0f, -50.0f, 2.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.savedSpeed << ", per level " << c.perLevelPercentage);
+        SaveRecordScope save;
+        UnitUpgradeSaveData rateTrack;
+        rateTrack.upgradeType = UpgradeType::AttackRateUpgrade;
+        rateTrack.originalValue = c.savedSpeed;
+        SaveSystem::saveData.playerData.unitsList = {UnitSaveData(BubbleType::Dagger, true, {}, {}, {}, rateTrack)};
+        engine::LogCapture log;
+        Battle b;
+        CountingWeapon* weapon = nullptr;
+        b.Load([&](engine::Scene& s) {
+            weapon = &b.Weapon<CountingWeapon>(s, b.Unit(s, true, {0.0f, 0.0f, 0.0f}));
+            weapon->attackRate = 2.0f;
+            weapon->attackRateUpgradePercentage = c.perLevelPercentage;
+        });
+        weapon->LevelUp(2);
+        EXPECT_FLOAT_EQ(weapon->currentAttackRate, c.expectedRate);
+        EXPECT_TRUE(std::isfinite(weapon->currentAttackRate));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
     }
 }
 

@@ -86,19 +86,23 @@ TEST_F(HookTest, ChangesDuringAnInvocationTakeEffectForTheNextOne) {
     struct SelfChanging {
         Server* late;
         SelfChanging* self;
+        Server* later;
         void Fire(int) {
             calls.push_back("fire");
             notify.Remove<&SelfChanging::Fire>(self);
+            notify.Remove<&Server::Note>(later);
             notify.Add<&Server::Note>(late);
         }
     };
-    Server b{"b"}, late{"late"};
-    SelfChanging s{&late, nullptr};
+    Server b{"b"}, c{"c"}, late{"late"};
+    SelfChanging s{&late, nullptr, &c};
     s.self = &s;
     notify.Add<&SelfChanging::Fire>(&s);
     notify.Add<&Server::Note>(&b);
+    notify.Add<&Server::Note>(&c);
     notify.Invoke(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"fire", "b:1"}));  // the late handler waits for the next call
+    // c, removed by an earlier handler, still runs; the late handler waits for the next call.
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire", "b:1", "c:1"}));
     calls.clear();
     notify.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"b:2", "late:2"}));

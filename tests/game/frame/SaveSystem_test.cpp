@@ -1,13 +1,16 @@
 #include "game/frame/SaveSystem.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
 #include <random>
 
 #include "FrameTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/RecordJson.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +184,38 @@ TEST_F(SaveSystemTest, UnreadablePathIsMovedAsideToo) {
     EXPECT_EQ(SaveSystem::saveData, templateData);
     EXPECT_TRUE(fs::is_directory(data.path / "save.json.corrupt-1"));
     EXPECT_TRUE(SaveSystem::Save());
+}
+
+TEST_F(SaveSystemTest, AFifoInPlaceOfTheFileIsSetAsideWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(SaveFile().c_str(), 0600), 0);  // nothing ever writes to it: an open for reading would wait
+    LogCapture log;
+    SaveSystem::LoadSaveData();
+    EXPECT_EQ(SaveSystem::saveData, templateData);
+    EXPECT_TRUE(fs::is_fifo(data.path / "save.json.corrupt-1"));
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_TRUE(SaveSystem::Save());
+}
+
+// A battle number outside the build list's battles is brought into it with one warning.
+TEST_F(SaveSystemTest, ABattleNumberOutsideTheBattlesIsClampedAtLoad) {
+    engine::SceneManager::ClearBuildList();
+    for (int i = 1; i <= 3; ++i)
+        engine::SceneManager::AddScene("Level " + std::to_string(i), [](engine::Scene&) { return true; });
+    struct Case {
+        int saved, loaded;
+        int warnings;
+    };
+    for (const Case c : {Case{99, 3, 1}, Case{-5, 1, 1}, Case{0, 1, 1}, Case{3, 3, 0}, Case{1, 1, 0},
+                         Case{std::numeric_limits<int>::min(), 1, 1}}) {
+        LogCapture log;
+        LoadFile(R"({"playerData":{"levelSaveData":{"levelIndex":)" + std::to_string(c.saved) + "}}}");
+        EXPECT_EQ(SaveSystem::saveData.playerData.levelSaveData.levelIndex, c.loaded) << c.saved;
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << c.saved;
+        if (c.warnings) {
+            EXPECT_TRUE(log.Contains("levelIndex " + std::to_string(c.saved) + " names no battle")) << c.saved;
+        }
+    }
+    engine::SceneManager::ClearBuildList();
 }
 
 TEST_F(SaveSystemTest, FailedWriteWarnsAndTheRecordStaysInMemory) {

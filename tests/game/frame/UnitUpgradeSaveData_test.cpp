@@ -46,9 +46,67 @@ TEST(UnitUpgradeSaveDataTest, StepsMatchTheSharedStepHelpers) {
 TEST(UnitUpgradeSaveDataTest, HugeLevelsFromAnEditedFileStayInRange) {
     const UnitUpgradeSaveData track = Track(100.0f, 10.0f, 50, 15);
     EXPECT_EQ(track.PriceAtLevel(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
-    EXPECT_TRUE(std::isinf(track.ValueAtLevel(std::numeric_limits<int>::max())));
+    EXPECT_EQ(track.ValueAtLevel(std::numeric_limits<int>::max()), std::numeric_limits<float>::max());
     EXPECT_EQ(Track(5.0f, 0.0f, 5, 1).PriceAtLevel(std::numeric_limits<int>::max()), 5);  // 5 + 5/100 = 5
     EXPECT_EQ(Track(5.0f, 0.0f, 5, -300).PriceAtLevel(100), std::numeric_limits<int>::min());
+}
+
+// Huge step counts from an edited save: each finishes at once, stays finite and in range.
+TEST(CompoundStepsTest, AnyNumberOfStepsCostsLittleAndStaysFinite) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    struct Case {
+        float x, percent;
+        int times;
+        float expected;
+    };
+    const Case cases[] = {
+        {100.0f, 8.0f, kHuge, kMax},         // grows past the float range: the largest float
+        {100.0f, 8.0f, 400000000, kMax},
+        {-100.0f, 8.0f, kHuge, -kMax},       // and the same on the negative side
+        {100.0f, -100.0f, kHuge, 0.0f},      // falls to 0 and stays there
+        {100.0f, 0.0f, kHuge, 100.0f},       // no step changes anything
+        {100.0f, -250.0f, kHuge, -kMax},     // sign flips each step while it grows
+        {100.0f, 0.00001f, kHuge, kMax},     // one ulp per step: the closed form takes over
+        {1.0f, -0.00001f, kHuge, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const float v = game::CompoundSteps(c.x, c.percent, c.times);
+        EXPECT_TRUE(std::isfinite(v)) << c.x << " " << c.percent << " " << c.times;
+        if (c.expected == 0.0f)
+            EXPECT_NEAR(v, 0.0f, 1e-30f) << c.percent;
+        else
+            EXPECT_EQ(v, c.expected) << c.x << " " << c.percent << " " << c.times;
+    }
+    EXPECT_EQ(game::DivideSteps(1.0f, 0.5f, kHuge), kMax);
+    EXPECT_EQ(game::DivideSteps(1.0f, 2.0f, kHuge), 0.0f);
+    EXPECT_EQ(game::DivideSteps(8.0f, 2.0f, 2), 2.0f);
+}
+
+TEST(CompoundStepsTest, BelowTheExactLimitEveryStepIsAFloatStep) {
+    float stepped = 3.0f;
+    for (int i = 0; i < game::kExactSteps; ++i) stepped = stepped + stepped * 0.01f / 100.0f;
+    EXPECT_EQ(game::CompoundSteps(3.0f, 0.01f, game::kExactSteps), stepped);
+}
+
+TEST(RoundHalfEvenTest, SaturatesOutsideTheIntRange) {
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    constexpr int kMinInt = std::numeric_limits<int>::min();
+    struct Case {
+        float value;
+        int expected;
+    };
+    const Case cases[] = {{2.5f, 2},
+                          {3.5f, 4},
+                          {-2.5f, -2},
+                          {2147483520.0f, 2147483520},  // the largest float below 2^31
+                          {2147483648.0f, kMaxInt},
+                          {std::numeric_limits<float>::max(), kMaxInt},
+                          {std::numeric_limits<float>::infinity(), kMaxInt},
+                          {-2147483648.0f, kMinInt},
+                          {-std::numeric_limits<float>::infinity(), kMinInt},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) EXPECT_EQ(game::RoundHalfEven(c.value), c.expected) << c.value;
 }
 
 TEST(SaveDataTest, EnemiesGrowFromTheSecondBattleOn) {
@@ -58,7 +116,9 @@ TEST(SaveDataTest, EnemiesGrowFromTheSecondBattleOn) {
     };
     SaveData data;
     data.enemiesPowerUpPercentage = 10;
-    for (const Case& c : {Case{1, 100.0f}, Case{0, 100.0f}, Case{2, 110.0f}, Case{3, 121.0f}}) {
+    for (const Case& c : {Case{1, 100.0f}, Case{0, 100.0f}, Case{2, 110.0f}, Case{3, 121.0f},
+                          Case{std::numeric_limits<int>::min(), 100.0f},
+                          Case{std::numeric_limits<int>::max(), std::numeric_limits<float>::max()}}) {
         data.playerData.levelSaveData.fakeLevel = c.fakeLevel;
         EXPECT_FLOAT_EQ(data.EnemyPowerUp(100.0f), c.expected) << c.fakeLevel;
     }

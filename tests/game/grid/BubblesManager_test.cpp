@@ -101,6 +101,30 @@ TEST(UnitRegistry, AWinKillsEveryEnemyLowestFirstThenThePlayerUnitsAndPaysNothin
     EXPECT_EQ(g.rewards.kills, 0);
 }
 
+TEST(UnitRegistry, AWinPaysNothingForUnitsItsDeathsCutOffNorForFallsUnderWay) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        bool fallBeforeTheWin;
+    };
+    const Case cases[] = {
+        // The lowest enemy dies first and cuts the one at (2, 1) off: it falls, already dying.
+        {"cut off by an end-of-battle death", {"D* .  .", "D  .  D", "D  D  ."}, false},
+        {"falling when the battle is won", {"D* .  .", "D  .  D", "D  D  ."}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridWorld g;
+        g.Load(c.rows);
+        g.world.StepSeconds(0.2f);
+        if (c.fallBeforeTheWin) g.Unit(2, 1)->Fall(true);
+        BubblesManager::e_EndAllBubbles.Invoke(true, nullptr);
+        g.world.StepSeconds(3.0f);
+        EXPECT_TRUE(g.rewards.currency.empty());
+        EXPECT_EQ(g.rewards.kills, 0);
+    }
+}
+
 TEST(UnitRegistry, AWinSparesTheExceptionUnitForGood) {
     GridWorld g;
     g.Load({"D*  D*"});

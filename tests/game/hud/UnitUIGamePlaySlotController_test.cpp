@@ -111,6 +111,21 @@ TEST_F(SlotTest, RecoveryStepsOncePerPeriodAndLandsExactlyOnTheBase) {
     EXPECT_FLOAT_EQ(frozen, 0.5f);
 }
 
+TEST_F(SlotTest, APurchaseDoesNotRestartTheRecoveryPeriod) {
+    // Base 10, +50 % per purchase, -4 per step, 2 steps a second: a step is due 0.5 s after the first buy.
+    Build(100, {{BubbleType::Dagger, 10, 50, 4, 2.0f}});
+    world.Step();
+    SlotController& slot = *slots[0];
+    slot.Buy();  // 15
+    world.StepSeconds(0.3f, kFrame);
+    const float left = slot.nextPriceDecrease;
+    slot.Buy();  // 22
+    ASSERT_EQ(slot.price, 22);
+    EXPECT_FLOAT_EQ(slot.nextPriceDecrease, left);
+    world.StepSeconds(0.25f, kFrame);
+    EXPECT_EQ(slot.price, 18) << "the step came when the first period ran out";
+}
+
 TEST_F(SlotTest, RecoveryStopsWithTimeAndARateRoundingToZeroNeverRecovers) {
     SaveSystem::saveData.playerData.priceRecoveryData.value = 40;  // 1 step/s becomes 0.4 -> 0
     Build(100, {{BubbleType::Dagger, 10, 50, 4, 1.0f}, {BubbleType::Spear, 10, 50, 4, 4.0f}});

@@ -101,7 +101,7 @@ TEST_F(MenuSceneTest, AMenuFromASceneFileLoadsAndItsButtonsWork) {
     EXPECT_EQ(Get<engine::UIText>("gemsLabel").text, "1000");
     EXPECT_EQ(Get<engine::UIText>("pageTitle").text, "Sword");
     EXPECT_EQ(Get<engine::UIText>("rowDamageLabel").text, "DMG");
-    EXPECT_EQ(Get<engine::UIText>("mergePrice").text, "Unlock 500");
+    EXPECT_EQ(Get<engine::UIText>("mergePrice").text, "Locked");  // the sword is not bought yet
     EXPECT_FALSE(world.Scene().Find("priceNotice")->ActiveSelf());
     EXPECT_EQ(Get<engine::UIText>("inflationText").text, "Slower prices -0%");
 

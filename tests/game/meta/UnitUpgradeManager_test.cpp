@@ -54,6 +54,8 @@ protected:
 
     static void Select(BubbleType type) { UnitUpgradeManager::e_OnUnitSelect.Invoke(type); }
     static size_t SwordIndex() { return 2; }
+    // Bought in the store: its rows and merge unlock are on sale.
+    void UnlockKind(size_t index) { SavedRecord(index).isUnlocked = true; }
 
     UnitsStoreManager* store = nullptr;
     UnitUpgradeManager* page = nullptr;
@@ -64,6 +66,7 @@ protected:
 };
 
 TEST_F(UpgradePageTest, OpensOnTheSwordWithEveryRowAtItsLevel) {
+    UnlockKind(SwordIndex());
     Build(0);
     EXPECT_EQ(page->titleText->text, "Sword");
     EXPECT_EQ(page->iconImage->sprite, "i3");
@@ -82,6 +85,7 @@ TEST_F(UpgradePageTest, OpensOnTheSwordWithEveryRowAtItsLevel) {
 }
 
 TEST_F(UpgradePageTest, PurchasesCompoundValueAndPriceAndWriteTheTrackBack) {
+    UnlockKind(SwordIndex());
     Build(1000);
     damage->Buy();  // 100
     damage->Buy();  // 150
@@ -104,7 +108,6 @@ TEST_F(UpgradePageTest, PurchasesCompoundValueAndPriceAndWriteTheTrackBack) {
     EXPECT_EQ(sword["attackRateUpgrade"]["level"], 1);
     EXPECT_EQ(sword["damageUpgrade"]["originalPrice"], 100);  // the track's base is kept
     EXPECT_EQ(sword["unitMergeData"]["price"], 500);
-    // The sword was locked: any rewrite of its entry stores it unlocked.
     EXPECT_EQ(sword["isUnlocked"], true);
     EXPECT_EQ(SavedRecord(SwordIndex()).damageUpgrade.level, 3);
     EXPECT_FALSE(SavedRecord(1).isUnlocked);  // other kinds untouched
@@ -112,6 +115,7 @@ TEST_F(UpgradePageTest, PurchasesCompoundValueAndPriceAndWriteTheTrackBack) {
 
 TEST_F(UpgradePageTest, ASavedLevelOfZeroShowsAndCostsLikeLevelOne) {
     SavedRecord(SwordIndex()).damageUpgrade.level = 0;
+    UnlockKind(SwordIndex());
     Build(1000);
     EXPECT_EQ(damage->valueText->text, "10.00");
     EXPECT_EQ(damage->price, 100);
@@ -124,6 +128,7 @@ TEST_F(UpgradePageTest, ASavedLevelOfZeroShowsAndCostsLikeLevelOne) {
 }
 
 TEST_F(UpgradePageTest, RowButtonsFollowTheBalanceAndTheirOwnPrice) {
+    UnlockKind(SwordIndex());
     Build(120);
     EXPECT_TRUE(damage->buyButton->interactable);
     EXPECT_TRUE(health->buyButton->interactable);
@@ -138,6 +143,7 @@ TEST_F(UpgradePageTest, RowButtonsFollowTheBalanceAndTheirOwnPrice) {
 }
 
 TEST_F(UpgradePageTest, MergeUnlockIsBoughtOnceAndSaved) {
+    UnlockKind(SwordIndex());
     Build(600);
     world.StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(merge->canvasGroup->alpha, 1.0f);  // locked: the overlay shows
@@ -157,7 +163,7 @@ TEST_F(UpgradePageTest, MergeUnlockIsBoughtOnceAndSaved) {
     EXPECT_TRUE(merge->canvasGroup->blocksRaycasts);
 }
 
-TEST_F(UpgradePageTest, SelectingAKindWhoseMergeIsUnlockedFadesTheOverlayAndRewritesItsEntry) {
+TEST_F(UpgradePageTest, SelectingAKindWhoseMergeIsUnlockedFadesTheOverlayAndKeepsItsLock) {
     SavedRecord(1) = test::Unit(BubbleType::Spear, false, 300, true);
     Build(0);
     world.StepSeconds(0.6f);
@@ -165,10 +171,44 @@ TEST_F(UpgradePageTest, SelectingAKindWhoseMergeIsUnlockedFadesTheOverlayAndRewr
     EXPECT_EQ(page->titleText->text, "Spear");
     world.StepSeconds(0.6f);
     EXPECT_EQ(merge->canvasGroup->alpha, 0.0f);
-    EXPECT_EQ(SavedUnit(1)["isUnlocked"], true);
+    EXPECT_EQ(SavedUnit(1)["isUnlocked"], false) << "rewriting the entry never unlocks the kind";
+    EXPECT_EQ(SavedUnit(1)["unitMergeData"]["canMerge"], true);
+}
+
+// A kind not bought in the store: neither its upgrades nor its merge unlock are for sale, whatever
+// the balance, so the store price cannot be dodged.
+TEST_F(UpgradePageTest, ALockedKindsRowsAndMergeShowLockedAndSellNothing) {
+    Build(10000);
+    for (UnitUpgradeController* row : {damage, health, attackRate}) {
+        SCOPED_TRACE(row->upgradeNameText->text);
+        EXPECT_EQ(row->priceText->text, "Locked");
+        EXPECT_FALSE(row->buyButton->interactable);
+        row->Buy();
+        EXPECT_EQ(row->unitUpgradeSaveData.level, 1);
+    }
+    UnitsStoreManager::e_UpdateCurrency.Invoke(5);  // a balance change keeps them closed
+    EXPECT_FALSE(damage->buyButton->interactable);
+    EXPECT_EQ(merge->priceText->text, "Locked");
+    EXPECT_FALSE(merge->buyButton->interactable);
+    merge->Buy();
+    EXPECT_EQ(store->gems, 10005);
+    const UnitSaveData& sword = SavedRecord(SwordIndex());
+    EXPECT_FALSE(sword.isUnlocked);
+    EXPECT_FALSE(sword.unitMergeData.canMerge);
+    EXPECT_EQ(sword.damageUpgrade.level, 1);
+
+    // Once bought in the store, selecting it opens its rows.
+    UnlockKind(SwordIndex());
+    Select(BubbleType::Sword);
+    EXPECT_EQ(damage->priceText->text, "100");
+    EXPECT_TRUE(damage->buyButton->interactable);
+    EXPECT_EQ(merge->priceText->text, "Unlock 500");
+    EXPECT_TRUE(merge->buyButton->interactable);
 }
 
 TEST_F(UpgradePageTest, MergeButtonFollowsTheShownKindsPriceAtOnceAfterSwitching) {
+    UnlockKind(1);
+    UnlockKind(SwordIndex());
     Build(400);  // sword merge 500: not affordable
     EXPECT_FALSE(merge->buyButton->interactable);
     Select(BubbleType::Spear);  // 300, no balance change in between
@@ -181,6 +221,7 @@ TEST_F(UpgradePageTest, MergeButtonFollowsTheShownKindsPriceAtOnceAfterSwitching
 }
 
 TEST_F(UpgradePageTest, AKindWithoutAnEntryChangesOnlyTitleAndIcon) {
+    UnlockKind(SwordIndex());
     Build(1000);
     Select(BubbleType::Ultra);
     EXPECT_EQ(page->titleText->text, "Ultra");
@@ -192,12 +233,12 @@ TEST_F(UpgradePageTest, AKindWithoutAnEntryChangesOnlyTitleAndIcon) {
 
 TEST_F(UpgradePageTest, ATrackOfNoKnownTypeKeepsItsLabelAndIsNeverWrittenBack) {
     SavedRecord(SwordIndex()).attackRateUpgrade.upgradeType = static_cast<UpgradeType>(7);
+    UnlockKind(SwordIndex());
     Build(1000);
     EXPECT_EQ(attackRate->upgradeNameText->text, "label");
     attackRate->Buy();
     EXPECT_EQ(store->gems, 960);
     EXPECT_EQ(SavedRecord(SwordIndex()).attackRateUpgrade.level, 1);
-    EXPECT_FALSE(SavedRecord(SwordIndex()).isUnlocked);
 }
 
 TEST(UpgradeFormatTest, TwoDecimalsAsTheMenuShowsFloats) {

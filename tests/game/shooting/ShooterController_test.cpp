@@ -11,6 +11,7 @@
 #include "ShootingFixture.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIImage.h"
 #include "game/grid/BubblesManager.h"
@@ -79,6 +80,8 @@ protected:
                 unit.shootingForce = 10.0f;
                 unit.bubbleCollider = &e.AddComponent<engine::CircleCollider2D>();
                 unit.rb = &e.AddComponent<engine::Rigidbody2D>();
+                unit.dropShadow = &Make(s, "Shadow", {0.1f, 4.9f}, &e.GetNode()).AddComponent<engine::SpriteRenderer>();
+                unit.dropShadow->color.a = 0.5f;
                 e.SetActive(false);
                 registry->spares.push_back(&unit);
             }
@@ -226,6 +229,20 @@ TEST_F(ShooterControllerTest, ShotFliesAlongTheAimAndLeavesAStraightUpPreview) {
     EXPECT_FALSE(shooter->isDragging);
     EXPECT_EQ(registry->startAims, 1);
     EXPECT_EQ(registry->added.size(), 1u);
+}
+
+// The shadow shows a unit in flight over the grid: it fades out when a unit is loaded and in at the shot.
+TEST_F(ShooterControllerTest, TheDropShadowFadesOutAtLoadingAndInAtTheShot) {
+    Build(false);
+    Buy();
+    BubbleController* unit = shooter->bubble;
+    world.StepSeconds(0.6f, kStep);
+    EXPECT_NEAR(unit->dropShadow->color.a, 0.0f, 1e-5f);
+    Press(540, kLaunchY + 100);
+    MoveTo(840, kLaunchY + 400);
+    Release(840, kLaunchY + 400);
+    world.StepSeconds(0.6f, kStep);
+    EXPECT_NEAR(unit->dropShadow->color.a, 0.5f, 1e-5f);
 }
 
 TEST_F(ShooterControllerTest, WithoutAUnitPointerDoesNothing) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,42 @@ TEST_F(MotionTest, AnEnemyHoldsItsCellAndTurnsToItsTargetOrUp) {
     g.world.Step();
     EXPECT_NEAR(glm::distance(enemy->GetNode().Up(), glm::vec3(0.0f, 1.0f, 0.0f)), 0.0f, 1e-4f);
     EXPECT_EQ(enemy->bubbleHolder, g.Holder(0, 0));
+}
+
+TEST_F(MotionTest, AUnitTurnsToItsTargetAtItsLookSpeed) {
+    Load({"D*  .   d"});
+    BubbleController* enemy = g.Unit(0, 0);
+    enemy->weapon->target = &g.Unit(2, 0)->GetNode();  // straight to the right
+    enemy->lookSpeed = 5.0f;
+    // Each frame closes deltaTime x lookSpeed of the gap: a tenth in a frame of 0.02 s.
+    g.world.Step(1, 0.02f);
+    const glm::vec3 first = glm::normalize(glm::vec3(0.1f, 0.9f, 0.0f));
+    EXPECT_NEAR(glm::distance(enemy->GetNode().Up(), first), 0.0f, 1e-4f);
+    g.world.Step(1, 0.02f);
+    const glm::vec3 second = glm::normalize(first + (glm::vec3(1.0f, 0.0f, 0.0f) - first) * 0.1f);
+    EXPECT_NEAR(glm::distance(enemy->GetNode().Up(), second), 0.0f, 1e-4f);
+}
+
+// A slide into a holder runs at an even pace; a fall starts slowly and speeds up (InCubic).
+TEST_F(MotionTest, ASlideIsEvenAndAFallSpeedsUp) {
+    Load({"D*"});
+    BubbleController* unit = g.Unit(0, 0);
+    unit->weapon = nullptr;
+    unit->GetNode().localPosition = {2.0f, 0.0f, 0.0f};
+    unit->Move();  // moveSpeed 20: 0.1 s
+    g.world.StepSeconds(0.05f, 0.005f);
+    EXPECT_NEAR(unit->GetNode().localPosition.x, 1.0f, 0.06f);
+    g.world.StepSeconds(0.06f, 0.005f);
+    EXPECT_NEAR(unit->GetNode().localPosition.x, 0.0f, 1e-4f);
+
+    const float startY = unit->GetNode().Position().y;
+    const float endY = DangerZoneController::e_GetDangerZoneController.Invoke()->GetNode().Position().y;
+    const float duration = std::fabs(startY - endY) / unit->fallSpeed;
+    ASSERT_GT(duration, 0.05f);
+    unit->Fall(true);
+    g.world.StepSeconds(duration / 2.0f, 0.002f);
+    const float share = (unit->GetNode().Position().y - startY) / (endY - startY);
+    EXPECT_NEAR(share, 0.125f, 0.03f) << "half the time, an eighth of the way";
 }
 
 // The shot and coming to rest --------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "UnitFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -186,6 +187,20 @@ TEST_F(UnitTest, APlayerUnitKilledByDamagePaysNothingAndGoesBackToItsPool) {
     EXPECT_EQ(UnitsPooler::instance->unitsPooler.GetActivePooledObjects(BubbleType::Dagger), 0);
     EXPECT_TRUE(g.rewards.currency.empty());
     EXPECT_EQ(g.rewards.kills, 0);
+
+    // Taken again after it popped, it is a whole unit once more: the pop shrank it, switched its
+    // collider and label off and stopped it; a flight had released its body and ended its trail.
+    unit->rb->SetConstraints(engine::RigidbodyConstraints2D::None);
+    unit->trailRenderer->GetEntity().SetActive(false);
+    BubbleController* again = BubblesManager::e_SpawnUnit.Invoke(glm::vec3(0.0f), BubbleType::Dagger, true);
+    ASSERT_EQ(again, unit) << "the copy given back comes next";
+    EXPECT_EQ(again->GetNode().localScale, glm::vec3(1.0f));
+    EXPECT_TRUE(again->bubbleCollider->IsEnabled());
+    EXPECT_TRUE(again->healthText->GetEntity().ActiveSelf());
+    EXPECT_TRUE(again->canMove);
+    EXPECT_EQ(again->rb->Constraints(), engine::RigidbodyConstraints2D::FreezeAll);
+    EXPECT_TRUE(again->trailRenderer->GetEntity().ActiveSelf());
+    EXPECT_FALSE(again->IsDying());
 }
 
 TEST_F(UnitTest, AUnitThatCannotDieKeepsItsPlaceAfterALethalHit) {

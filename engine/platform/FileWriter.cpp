@@ -1,0 +1,125 @@
+#include "engine/platform/FileWriter.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Storage.h"
+
+namespace engine {
+namespace {
+
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void Queue(const std::filesystem::path& file, std::string text) {
+        Report();  // earlier failures: this write's own can only show at a later call
+        {
+            std::lock_guard lock(mutex);
+            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+            bool replaced = false;
+            for (Job& job : pending)
+                if (job.file == file) {
+                    job.text = std::move(text);
+                    replaced = true;
+                    break;
+                }
+            if (!replaced) pending.push_back({file, std::move(text)});
+        }
+        wake.notify_all();
+    }
+
+    bool Wait() {
+        {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [this] { return pending.empty() && !busy; });
+        }
+        return Report();
+    }
+
+private:
+    struct Job {
+        std::filesystem::path file;
+        std::string text;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !pending.empty(); });
+            if (pending.empty()) return;  // stopping, nothing left
+            Job job = std::move(pending.front());
+            pending.erase(pending.begin());
+            busy = true;
+            lock.unlock();
+            std::string error;
+            const bool ok = Storage::TryWriteText(job.file, job.text, error);
+            lock.lock();
+            busy = false;
+            if (!ok) failures.push_back({std::move(job.file), std::move(error)});
+            if (pending.empty()) done.notify_all();
+        }
+    }
+
+    // Logs the failures found so far; true when there were none.
+    bool Report() {
+        std::vector<Failure> found;
+        {
+            std::lock_guard lock(mutex);
+            found.swap(failures);
+        }
+        for (const Failure& f : found) Storage::WarnWriteFailed(f.file, f.why);
+        return found.empty();
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::vector<Job> pending;
+    struct Failure {
+        std::filesystem::path file;
+        std::string why;
+    };
+    std::vector<Failure> failures;
+    bool busy = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+// A child made by fork() has none of its parent's threads: it gets a writer of its own, and the copy
+// of the parent's is left alone (never destroyed, as its thread is not there to join).
+struct Owner {
+    Writer* writer = nullptr;
+    pid_t pid = 0;
+    ~Owner() {
+        if (pid == ::getpid()) delete writer;  // at exit: what is handed over still lands
+    }
+};
+
+Writer& TheWriter() {
+    static Owner owner;
+    if (!owner.writer || owner.pid != ::getpid()) {
+        owner.writer = new Writer;
+        owner.pid = ::getpid();
+    }
+    return *owner.writer;
+}
+
+}  // namespace
+
+void FileWriter::Queue(const std::filesystem::path& file, std::string text) { TheWriter().Queue(file, std::move(text)); }
+
+bool FileWriter::Wait() { return TheWriter().Wait(); }
+
+}  // namespace engine

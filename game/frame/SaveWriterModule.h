@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+// Lets a scene load only once the records saved before it are on disk (SaveSystem's background writes).
+class SaveWriterModule : public engine::EngineModule {
+public:
+    void BeginFrame() override;
+};

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+using engine::Node;
+
+namespace {
+
+// Three levels, each turned, scaled and moved, so every world value depends on every level.
+struct Chain : ::testing::Test {
+    engine::Scene scene{"chain", 0};
+    Node& root = scene.CreateEntity("root").GetNode();
+    Node& mid = scene.CreateEntity("mid", &root).GetNode();
+    Node& leaf = scene.CreateEntity("leaf", &mid).GetNode();
+
+    void SetUp() override {
+        root.localPosition = {1.0f, 2.0f, 0.0f};
+        root.SetLocalAngle(30.0f);
+        root.localScale = {2.0f, 2.0f, 1.0f};
+        mid.localPosition = {0.5f, -1.0f, 0.0f};
+        mid.SetLocalAngle(-45.0f);
+        leaf.localPosition = {0.25f, 0.75f, 0.0f};
+    }
+};
+
+// What the placement is, worked out from the local values alone, the long way round.
+glm::vec3 Expected(const Node& n) {
+    return n.Parent() ? n.Parent()->TransformPoint(n.localPosition) : n.localPosition;
+}
+
+TEST_F(Chain, WorldValuesFollowEveryPlainWriteOfAnyLevel) {
+    // Each write goes straight to a local field of one level, after the world values were asked for.
+    const auto writes = {
+        +[](Chain& c) { c.leaf.localPosition.x += 1.0f; },
+        +[](Chain& c) { c.mid.localPosition.y = 3.0f; },
+        +[](Chain& c) { c.mid.localScale.x = 0.5f; },
+        +[](Chain& c) { c.root.localRotation = Node::AngleZ(90.0f); },
+        +[](Chain& c) { c.root.localPosition = {-4.0f, 0.0f, 0.0f}; },
+        +[](Chain& c) { c.root.localScale.y = -1.0f; },
+    };
+    int n = 0;
+    for (auto write : writes) {
+        const glm::vec3 before = leaf.Position();
+        const glm::mat4 toWorld = leaf.LocalToWorld();
+        write(*this);
+        EXPECT_EQ(leaf.Position(), Expected(leaf)) << n;
+        EXPECT_NE(leaf.Position(), before) << n;
+        EXPECT_NE(leaf.LocalToWorld(), toWorld) << n;
+        EXPECT_EQ(leaf.Rotation(), root.localRotation * mid.localRotation * leaf.localRotation) << n;
+        EXPECT_EQ(leaf.LossyScale(), root.localScale * mid.localScale * leaf.localScale) << n;
+        ++n;
+    }
+}
+
+TEST_F(Chain, ReparentingAndSettersAreSeen) {
+    const glm::vec3 world = leaf.Position();
+    leaf.SetParent(&root);  // world placement kept
+    EXPECT_EQ(leaf.Parent(), &root);
+    EXPECT_EQ(leaf.Position(), Expected(leaf));
+    EXPECT_NEAR(glm::distance(leaf.Position(), world), 0.0f, 1e-5f);
+    leaf.SetParent(nullptr, false);
+    EXPECT_EQ(leaf.Position(), leaf.localPosition);
+    leaf.SetParent(&mid, false);
+    mid.SetPosition({7.0f, 7.0f, 0.0f});
+    EXPECT_NEAR(glm::distance(mid.Position(), glm::vec3(7.0f, 7.0f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_EQ(leaf.Position(), Expected(leaf));
+}
+
+TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {
+    (void)leaf.Position();
+    root.localPosition.x = 10.0f;
+    {
+        Node::ReadBatch batch;
+        EXPECT_EQ(leaf.Position(), Expected(leaf));
+        EXPECT_EQ(mid.Position(), Expected(mid));
+        Node::ReadBatch nested;
+        EXPECT_EQ(leaf.Position(), Expected(leaf));
+    }
+    root.localPosition.x = 20.0f;  // after the batch: seen again
+    EXPECT_EQ(leaf.Position(), Expected(leaf));
+}
+
+}  // namespace

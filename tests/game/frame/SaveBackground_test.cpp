@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/frame/FrameTestSupport.h"
+#include "game/frame/SaveSystem.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+
+namespace {
+
+// Saves handed to the writer thread, as the game makes them.
+class SaveBackgroundTest : public test::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        SaveSystem::saveData = SaveSystem::LoadTemplate();
+        SaveSystem::SetBackgroundWrites(true);
+    }
+    void TearDown() override {
+        SaveSystem::SetBackgroundWrites(false);
+        FrameTest::TearDown();
+    }
+    static void SetGems(int n) { SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems = n; }
+};
+
+TEST_F(SaveBackgroundTest, TheLatestRecordLandsWhole) {
+    for (int n = 1; n <= 300; ++n) {
+        SetGems(n);
+        ASSERT_TRUE(SaveSystem::Save());
+    }
+    const std::string last = SaveSystem::ToJson(SaveSystem::saveData);
+    ASSERT_TRUE(SaveSystem::WaitForWrites());
+    EXPECT_EQ(test::ReadFile(SaveFile()), last);
+    for (const auto& e : fs::directory_iterator(data.path))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST_F(SaveBackgroundTest, LoadingReadsWhatWasSavedJustBefore) {
+    SetGems(41);
+    SaveSystem::Save();
+    SetGems(42);
+    SaveSystem::Save();
+    SetGems(0);
+    SaveSystem::Load();
+    EXPECT_EQ(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems, 42);
+}
+
+TEST_F(SaveBackgroundTest, AFailedWriteIsReportedLaterAndTheNextOneLands) {
+    fs::remove_all(data.path);
+    SetGems(7);
+    LogCapture log;
+    EXPECT_TRUE(SaveSystem::Save());  // handed over; the disk is not asked yet
+    EXPECT_FALSE(SaveSystem::WaitForWrites());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(SaveFile().string()));
+    EXPECT_TRUE(SaveSystem::WaitForWrites());  // reported once
+    fs::create_directories(data.path);
+    SaveSystem::Save();
+    EXPECT_TRUE(SaveSystem::WaitForWrites());
+    EXPECT_EQ(test::ReadFile(SaveFile()), SaveSystem::ToJson(SaveSystem::saveData));
+}
+
+}  // namespace
