@@ -229,12 +229,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // One instance per data folder: a second one would remove the first one's files in flight.
-    if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
-        std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
-        return 2;
-    }
-    if (cl.autoplay && cl.levels) return PlayLevels(cl);
+    // Careers play in fresh data folders of their own and never touch this one.
     if (cl.autoplay && cl.career) {
         if (cl.dataDir) {
             std::fprintf(stderr, "bubble-siege: --career plays in fresh data folders of its own; --data-dir is not used\n");
@@ -242,6 +237,12 @@ int main(int argc, char** argv) {
         }
         return PlayCareers(cl);
     }
+    // One instance per data folder: a second one would remove the first one's files in flight.
+    if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
+        return 2;
+    }
+    if (cl.autoplay && cl.levels) return PlayLevels(cl);
 
     SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
     SaveWriterModule saveWriter;

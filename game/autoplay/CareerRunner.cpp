@@ -156,6 +156,7 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         career.gemsSpent = player.GetStats().gemsSpent;
         for (const UnitSaveData& unit : SaveSystem::saveData.playerData.unitsList)
             if (unit.isUnlocked) ++career.kindsOwned;
+        engine::SceneManager::Reset();
         SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
     }
     engine::Input::Reset();
