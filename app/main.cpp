@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Careers play in fresh data folders of their own and never touch this one.
+    // Battle tables and careers play in fresh data folders of their own and never touch this one.
+    if (cl.autoplay && cl.levels) return PlayLevels(cl);
     if (cl.autoplay && cl.career) {
         if (cl.dataDir) {
             std::fprintf(stderr, "bubble-siege: --career plays in fresh data folders of its own; --data-dir is not used\n");
@@ -242,7 +243,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
         return 2;
     }
-    if (cl.autoplay && cl.levels) return PlayLevels(cl);
 
     SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
     SaveWriterModule saveWriter;
