@@ -27,6 +27,9 @@
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/BalanceRunner.h"
+#include "game/autoplay/CareerRunner.h"
+#include "engine/platform/ProcessPool.h"
+#include "game/frame/GameTypes.h"
 #include "game/frame/Startup.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SaveWriterModule.h"
@@ -38,8 +41,20 @@ constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one shor
 
 int Validate() {
     std::vector<std::string> errors = engine::Content::ValidateAll();
+    // The battles the save template promises ("Level 1" ... its totalLevel) are all in the build.
+    const int totalLevel = SaveSystem::LoadTemplate().playerData.levelSaveData.totalLevel;
+    std::vector<std::string> buildErrors;
+    int battles = 0;
+    if (engine::Content::RegisterBuildList(buildErrors)) {
+        while (engine::SceneManager::IndexOf("Level " + std::to_string(battles + 1)) >= 0) ++battles;
+        if (battles < totalLevel)
+            errors.push_back("the save template's totalLevel is " + std::to_string(totalLevel) + " but the build has \"Level 1\" to \"Level " +
+                             std::to_string(battles) + "\" only");
+    }
+    errors.insert(errors.end(), buildErrors.begin(), buildErrors.end());
+    engine::SceneManager::Reset();
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (errors.empty()) std::printf("All content is valid.\n");
+    if (errors.empty()) std::printf("All content is valid: %d battles, \"Level 1\" to \"Level %d\".\n", battles, battles);
     return errors.empty() ? 0 : 1;
 }
 
@@ -69,6 +84,7 @@ int PlayLevels(const engine::CommandLine& cl) {
     std::sscanf(cl.levels->c_str(), "%d-%d", &options.firstLevel, &options.lastLevel);
     options.runs = cl.runs.value_or(1);
     options.seed = cl.seed.value_or(1);
+    options.jobs = cl.jobs.value_or(engine::ProcessPool::DefaultJobs());
     engine::Log::SetQuiet(true);
     std::printf("Autoplay: Level %d-%d, %d run%s each, seed %u\n\n", options.firstLevel, options.lastLevel, options.runs,
                 options.runs == 1 ? "" : "s", options.seed);
@@ -76,6 +92,37 @@ int PlayLevels(const engine::CommandLine& cl) {
     std::printf("%s", BalanceRunner::Table(levels).c_str());
     bool anyPlayed = false;
     for (const auto& l : levels) anyPlayed = anyPlayed || l.wins + l.losses + l.timeouts > 0;
+    return anyPlayed ? 0 : 1;
+}
+
+// --autoplay --career N [--policy spend|hoard] [--seed S] [--careers C] [--jobs J] [--forbid KIND]
+int PlayCareers(const engine::CommandLine& cl) {
+    CareerRunner::Options options;
+    options.battles = *cl.career;
+    options.policy = cl.policy.value_or("spend") == "hoard" ? CareerRunner::Policy::Hoard : CareerRunner::Policy::Spend;
+    options.seed = cl.seed.value_or(1);
+    if (cl.forbid) {
+        const auto& names = engine::EnumNames<BubbleType>::names;
+        for (size_t i = 0; i < std::size(names); ++i)
+            if (names[i] && *cl.forbid == names[i]) options.forbidden = static_cast<int>(i);
+        if (options.forbidden < 0) {
+            std::fprintf(stderr, "bubble-siege: --forbid: no unit kind \"%s\"\n", cl.forbid->c_str());
+            return 2;
+        }
+    }
+    const int careers = cl.careers.value_or(1);
+    const int jobs = cl.jobs.value_or(engine::ProcessPool::DefaultJobs());
+    engine::Log::SetQuiet(true);
+    const std::vector<CareerRunner::Career> played = CareerRunner::PlayMany(options, careers, jobs, stderr);
+    bool anyPlayed = false;
+    for (const CareerRunner::Career& c : played) {
+        if (careers > 1) std::printf("### Seed %u\n\n", c.seed);
+        std::printf("%s\n", CareerRunner::Table(c).c_str());
+        if (!c.problem.empty()) std::printf("Stopped early: %s\n", c.problem.c_str());
+        std::printf("%s\n\n", CareerRunner::SummaryLine(c).c_str());
+        anyPlayed = anyPlayed || !c.rows.empty();
+    }
+    if (careers > 1) std::printf("%s", CareerRunner::Overview(played).c_str());
     return anyPlayed ? 0 : 1;
 }
 
@@ -139,8 +186,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl.validate) return Validate();
-    if ((cl.levels || cl.runs) && !cl.autoplay) {
-        std::fprintf(stderr, "bubble-siege: --levels and --runs go with --autoplay\n");
+    if ((cl.levels || cl.runs || cl.career || cl.careers || cl.policy || cl.jobs || cl.forbid) && !cl.autoplay) {
+        std::fprintf(stderr, "bubble-siege: --levels, --runs, --career, --careers, --policy, --forbid and --jobs go with --autoplay\n");
+        return 2;
+    }
+    if (cl.career && cl.levels) {
+        std::fprintf(stderr, "bubble-siege: --career and --levels cannot be used together\n");
+        return 2;
+    }
+    if ((cl.careers || cl.policy || cl.forbid) && !cl.career) {
+        std::fprintf(stderr, "bubble-siege: --careers, --policy and --forbid need --career N\n");
+        return 2;
+    }
+    if (cl.jobs && !cl.career && !cl.levels) {
+        std::fprintf(stderr, "bubble-siege: --jobs needs --levels A-B or --career N\n");
         return 2;
     }
     if (cl.autoplay && cl.input) {
@@ -170,6 +229,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Careers play in fresh data folders of their own and never touch this one.
+    if (cl.autoplay && cl.career) {
+        if (cl.dataDir) {
+            std::fprintf(stderr, "bubble-siege: --career plays in fresh data folders of its own; --data-dir is not used\n");
+            return 2;
+        }
+        return PlayCareers(cl);
+    }
     // One instance per data folder: a second one would remove the first one's files in flight.
     if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
         std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());

@@ -62,6 +62,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         else if (a == "--frames") { if (number(0, 100000000, n)) c.frames = static_cast<int>(n); }
         else if (a == "--runs") { if (number(1, 100000, n)) c.runs = static_cast<int>(n); }
+        else if (a == "--career") { if (number(1, 100000, n)) c.career = static_cast<int>(n); }
+        else if (a == "--careers") { if (number(1, 10000, n)) c.careers = static_cast<int>(n); }
+        else if (a == "--jobs") { if (number(1, 1024, n)) c.jobs = static_cast<int>(n); }
+        else if (a == "--policy") {
+            if (value(text)) {
+                if (text == "spend" || text == "hoard") c.policy = text;
+                else c.error = "--policy: expected spend or hoard, found \"" + text + "\"";
+            }
+        }
+        else if (a == "--forbid") { if (value(text)) c.forbid = text; }
         else if (a == "--seed") { if (number(0, 4294967295LL, n)) c.seed = static_cast<unsigned>(n); }
         else c.error = "unknown option \"" + a + "\" (see --help)";
         if (!c.error.empty()) break;
@@ -89,7 +99,12 @@ std::string CommandLine::Usage() {
            "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n"
            "  --autoplay          let the built-in player play\n"
            "  --levels A-B        autoplay: the battles to play (headless)\n"
-           "  --runs N            autoplay: runs per battle\n";
+           "  --runs N            autoplay: runs per battle\n"
+           "  --career N          autoplay: play N battles from a fresh save, through the menu (headless)\n"
+           "  --policy P          autoplay career: spend (buys in the menu) or hoard (never spends)\n"
+           "  --careers C         autoplay: C careers, seeds S, S+1, ...\n"
+           "  --forbid KIND       autoplay career: never buy KIND in the store (Spear, Sword, ...)\n"
+           "  --jobs J            autoplay: battles or careers at once (default: the number of cores)\n";
 }
 
 }  // namespace engine

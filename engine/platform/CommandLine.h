@@ -24,6 +24,11 @@ struct CommandLine {
     std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
     std::optional<std::string> levels;  // autoplay: "A-B"
     std::optional<int> runs;            // autoplay: runs per level
+    std::optional<int> career;          // autoplay: battles of a career from a fresh save
+    std::optional<int> careers;         // autoplay: careers, of seeds S, S+1, ...
+    std::optional<std::string> policy;  // autoplay careers: "spend" or "hoard"
+    std::optional<std::string> forbid;  // autoplay careers: a store kind never bought
+    std::optional<int> jobs;            // autoplay: battles or careers played at once
     std::string error;
 
     static CommandLine Parse(const std::vector<std::string>& args);
