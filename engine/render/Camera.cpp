@@ -1,45 +1,30 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-std::uint64_t nextOrder = 0;
+using Cameras = LiveInstances<Camera>;
 
 float SafeOrtho(float orthoSize) { return orthoSize > 1e-4f ? orthoSize : 1e-4f; }
 }  // namespace
 
-Camera::Camera() : creationOrder(nextOrder++) {}
+Camera::Camera() : creationOrder(Cameras::NextCreationOrder()) {}
 
-Camera::~Camera() {
-    auto& all = Cameras();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
+Camera::~Camera() { Cameras::Leave(this, registered); }
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
-    for (Camera* c : Cameras())
+    for (Camera* c : Cameras::All())
         if (!best || c->creationOrder < best->creationOrder) best = c;
     return best;
 }
 
-void Camera::OnEnable() {
-    auto& all = Cameras();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-}
+void Camera::OnEnable() { Cameras::Enter(this, registered); }
 
-void Camera::OnDisable() {
-    auto& all = Cameras();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
+void Camera::OnDisable() { Cameras::Leave(this, registered); }
 
 float Camera::PixelsPerUnit() const { return Input::ScreenHeight() * 0.5f / SafeOrtho(orthographicSize); }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     std::uint64_t creationOrder;
+    bool registered = false;
 };
 
 }  // namespace engine

@@ -1,39 +1,18 @@
 #include "engine/render/Renderable.h"
 
-#include <algorithm>
+#include "engine/core/LiveInstances.h"
 
 namespace engine {
-namespace {
-std::vector<Renderable*>& Registry() {
-    static std::vector<Renderable*> all;
-    return all;
-}
-std::uint64_t nextOrder = 0;
-}  // namespace
+using Registry = LiveInstances<Renderable>;
 
-Renderable::Renderable() : Drawable(true), creationOrder(nextOrder++) {}
+Renderable::Renderable() : Drawable(true), creationOrder(Registry::NextCreationOrder()) {}
 
-Renderable::~Renderable() {
-    if (registered) OnDisable();
-}
+Renderable::~Renderable() { Registry::Leave(this, registered); }
 
-const std::vector<Renderable*>& Renderable::Active() { return Registry(); }
+const std::vector<Renderable*>& Renderable::Active() { return Registry::All(); }
 
-void Renderable::OnEnable() {
-    if (registered) return;
-    Registry().push_back(this);
-    registered = true;
-}
+void Renderable::OnEnable() { Registry::Enter(this, registered); }
 
-void Renderable::OnDisable() {
-    if (!registered) return;
-    auto& all = Registry();
-    auto it = std::find(all.begin(), all.end(), this);
-    if (it != all.end()) {
-        *it = all.back();
-        all.pop_back();
-    }
-    registered = false;
-}
+void Renderable::OnDisable() { Registry::Leave(this, registered); }
 
 }  // namespace engine

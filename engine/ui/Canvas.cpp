@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveInstances.h"
+
 namespace engine {
-namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
-}
-std::uint64_t nextOrder = 0;
-}  // namespace
+using Registry = LiveInstances<Canvas>;
 
-Canvas::Canvas() : creationOrder(nextOrder++) {}
+Canvas::Canvas() : creationOrder(Registry::NextCreationOrder()) {}
 
-Canvas::~Canvas() {
-    if (registered) OnDisable();
-}
+Canvas::~Canvas() { Registry::Leave(this, registered); }
 
 const std::vector<Canvas*>& Canvas::Active() {
-    auto& all = Registry();
+    auto& all = Registry::List();
     std::sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationOrder < b->creationOrder;
@@ -26,18 +20,9 @@ const std::vector<Canvas*>& Canvas::Active() {
     return all;
 }
 
-void Canvas::OnEnable() {
-    if (registered) return;
-    Registry().push_back(this);
-    registered = true;
-}
+void Canvas::OnEnable() { Registry::Enter(this, registered); }
 
-void Canvas::OnDisable() {
-    if (!registered) return;
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    registered = false;
-}
+void Canvas::OnDisable() { Registry::Leave(this, registered); }
 
 ENGINE_REGISTER_COMPONENT(Canvas)
 

@@ -10,10 +10,6 @@ void SpearController::Describe(engine::TypeBuilder<SpearController>& t) {
     t.Field("SpearCollider", &SpearController::SpearCollider).Field("hitOnce", &SpearController::hitOnce);
 }
 
-void SpearController::Start() { originalLocalPosition = GetNode().localPosition; }
-
-void SpearController::Attack() { StartRoutine(AttackRoutine()); }
-
 // The whole attack takes 0.75 of the time between attacks: pull back a quarter of it, thrust half,
 // retract the last quarter with the collider on.
 engine::Routine SpearController::AttackRoutine() {
@@ -28,13 +24,11 @@ engine::Routine SpearController::AttackRoutine() {
 
     co_await engine::WaitTween{Tweens::MoveLocalY(node, y0 - 0.7f, B).SetEase(Ease::InBack)};
     co_await engine::WaitTween{Tweens::MoveLocalY(node, y0 + 0.7f, A).SetEase(Ease::InBack)};
-    if (SpearCollider) SpearCollider->SetEnabled(true);
+    SetHitWindow(true);
     Tweens::Rotate(node, 0.0f, A);
     Tweens::Scale(node, 1.0f, A);
     co_await engine::WaitTween{Tweens::MoveLocalY(node, y0, B)};
-    if (SpearCollider) SpearCollider->SetEnabled(false);
+    SetHitWindow(false);
 }
-
-void SpearController::OnTriggerEnter2D(engine::Collider2D& other) { MeleeHit(other, SpearCollider, hitOnce); }
 
 ENGINE_REGISTER_COMPONENT(SpearController)

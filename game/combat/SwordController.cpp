@@ -10,10 +10,6 @@ void SwordController::Describe(engine::TypeBuilder<SwordController>& t) {
     t.Field("swordCollider", &SwordController::swordCollider).Field("hitOnce", &SwordController::hitOnce);
 }
 
-void SwordController::Start() { originalLocalPosition = GetNode().localPosition; }
-
-void SwordController::Attack() { StartRoutine(AttackRoutine()); }
-
 // The whole attack takes 0.75 of the time between attacks: a lunge of half of it (tilting one way,
 // then the other) and a return of the other half with the collider on.
 engine::Routine SwordController::AttackRoutine() {
@@ -29,13 +25,11 @@ engine::Routine SwordController::AttackRoutine() {
     Tweens::Rotate(node, 15.0f, h).SetDelay(h);
     Tweens::Scale(node, 1.15f, F);
     co_await engine::WaitTween{Tweens::MoveLocalY(node, y0 + 0.7f, F).SetEase(Ease::InBack)};
-    if (swordCollider) swordCollider->SetEnabled(true);
+    SetHitWindow(true);
     Tweens::Rotate(node, 0.0f, F);
     Tweens::Scale(node, 1.0f, F);
     co_await engine::WaitTween{Tweens::MoveLocalY(node, y0, F)};
-    if (swordCollider) swordCollider->SetEnabled(false);
+    SetHitWindow(false);
 }
-
-void SwordController::OnTriggerEnter2D(engine::Collider2D& other) { MeleeHit(other, swordCollider, hitOnce); }
 
 ENGINE_REGISTER_COMPONENT(SwordController)

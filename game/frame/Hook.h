@@ -11,6 +11,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "game/frame/HandlerSnapshot.h"
 
 // What every hook shares: its name, its handler count, and the list of all hooks of the program (so
 // that a test can see that a scene leaves none of them served).
@@ -86,34 +87,13 @@ private:
         return (static_cast<C*>(instance)->*Method)(args...);
     }
 
-    // The snapshot of an invocation lives on a shared stack that only grows, so a steady game
-    // allocates nothing here once the stack has reached its largest size.
-    static std::vector<Handler>& SnapshotStack() {
-        static std::vector<Handler> stack;
-        return stack;
-    }
-
     R Call(Args... args) {
-        auto& stack = SnapshotStack();
-        const size_t begin = stack.size();
-        stack.insert(stack.end(), handlers.begin(), handlers.end());
-        const size_t end = stack.size();
-        struct Pop {
-            std::vector<Handler>& s;
-            size_t n;
-            ~Pop() { s.resize(n); }
-        } pop{stack, begin};
+        HandlerSnapshot<Handler> snapshot(handlers);
         if constexpr (std::is_void_v<R>) {
-            for (size_t i = begin; i < end; ++i) {
-                Handler h = stack[i];
-                h.call(h.instance, args...);
-            }
+            snapshot.ForEach([&](const Handler& h) { h.call(h.instance, args...); });
         } else {
             R result{};
-            for (size_t i = begin; i < end; ++i) {
-                Handler h = stack[i];
-                result = h.call(h.instance, args...);
-            }
+            snapshot.ForEach([&](const Handler& h) { result = h.call(h.instance, args...); });
             return result;
         }
     }

@@ -47,7 +47,7 @@ public:
     std::vector<BubbleController*>* GetSimilarBubbles(BubbleController* targetBubble, BubbleHolder* holder, int count,
                                                       std::vector<BubbleHolder*>& bubbleHolders,
                                                       std::vector<BubbleController*>& bubbleControllers);
-    int ReturnTotalLinesIndex() { return totalLinesIndex; }
+    int ReturnTotalLinesIndex() const { return totalLinesIndex; }
 
     // Builds every holder's neighbour lists from the grid positions (used when a grid is made from code).
     void SetAllNeighbours();

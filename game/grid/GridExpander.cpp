@@ -169,13 +169,13 @@ std::string DefaultTemplate(char letter) {
 
 std::string PosKey(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-}  // namespace
+// The array under `key`, made one when it is missing or not an array.
+json& ArrayAt(json& object, const char* key) {
+    if (!object.contains(key) || !object[key].is_array()) object[key] = json::array();
+    return object[key];
+}
 
-void GridExpander::Expand(const json& section, json& entities, engine::FieldReader& reader) {
-    if (!section.is_object()) {
-        reader.Error("expected an object with \"rows\"");
-        return;
-    }
+void CheckKeys(const json& section, engine::FieldReader& reader) {
     static const char* const kKeys[] = {"id",    "name",  "parent", "position", "origin",      "spacing",
                                         "units", "holder", "rows",  "comment",  "unitsManager"};
     for (auto it = section.begin(); it != section.end(); ++it) {
@@ -186,66 +186,69 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
             reader.Error("unknown key of the grid section");
         }
     }
+}
 
-    std::string gridId = section.contains("id") ? ReadId(section, "id", reader) : std::string("grid");
-    if (gridId.empty()) return;
-    std::string parentId = ReadId(section, "parent", reader);
-    std::string managerId = ReadId(section, "unitsManager", reader);
-
-    float spacingX = 1.0f, spacingY = 0.866f;
-    if (ReadPair(section, "spacing", spacingX, spacingY, reader) && (spacingX <= 0.0f || spacingY <= 0.0f)) {
-        engine::FieldReader::FieldScope f(reader, "spacing");
-        reader.Error("cell spacing must be above 0");
-        return;
-    }
-    float posX = 0.0f, posY = 0.0f;
-    ReadPair(section, "position", posX, posY, reader);
-
-    // Unit looks by letter: the section's own, then the default templates.
+// Unit looks by letter: the section's own, then the default templates.
+std::map<char, json> ReadUnitLooks(const json& section, engine::FieldReader& reader) {
     std::map<char, json> looks;
-    if (section.contains("units")) {
-        engine::FieldReader::FieldScope f(reader, "units");
-        const json& units = section["units"];
-        if (!units.is_object()) {
-            reader.Error("expected an object of unit letters");
-        } else {
-            for (auto it = units.begin(); it != units.end(); ++it) {
-                engine::FieldReader::FieldScope k(reader, it.key());
-                if (it.key().size() != 1 || !FindKind(it.key()[0])) {
-                    reader.Error("expected one unit letter (D S W R H M U, lower case for player units)");
-                    continue;
-                }
-                json look;
-                if (ReadLook(it.value(), look, reader)) looks[it.key()[0]] = std::move(look);
-            }
-        }
+    if (!section.contains("units")) return looks;
+    engine::FieldReader::FieldScope f(reader, "units");
+    const json& units = section["units"];
+    if (!units.is_object()) {
+        reader.Error("expected an object of unit letters");
+        return looks;
     }
+    for (auto it = units.begin(); it != units.end(); ++it) {
+        engine::FieldReader::FieldScope k(reader, it.key());
+        if (it.key().size() != 1 || !FindKind(it.key()[0])) {
+            reader.Error("expected one unit letter (D S W R H M U, lower case for player units)");
+            continue;
+        }
+        json look;
+        if (ReadLook(it.value(), look, reader)) looks[it.key()[0]] = std::move(look);
+    }
+    return looks;
+}
+
+json ReadHolderLook(const json& section, engine::FieldReader& reader) {
     json holderLook = json::object();
     if (section.contains("holder")) {
         engine::FieldReader::FieldScope f(reader, "holder");
         if (!ReadLook(section["holder"], holderLook, reader)) holderLook = json::object();
     }
+    return holderLook;
+}
 
-    // The rows, top line first: the last line is row 0, next to the launcher.
+struct Layout {
+    std::vector<Cell> cells;
+    std::map<std::string, size_t> byPos;
+    int rowCount = 0;
+    int maxColumns = 0;
+
+    const std::string* HolderIdAt(int x, int y) const {
+        auto it = byPos.find(PosKey(x, y));
+        return it == byPos.end() ? nullptr : &cells[it->second].holderId;
+    }
+};
+
+// The rows, top line first: the last line is row 0, next to the launcher.
+bool ParseRows(const json& section, const std::string& gridId, Layout& layout, engine::FieldReader& reader) {
     if (!section.contains("rows") || !section["rows"].is_array() || section["rows"].empty()) {
         engine::FieldReader::FieldScope f(reader, "rows");
         reader.Error("expected a list of rows (texts), top row first");
-        return;
+        return false;
     }
     const json& rows = section["rows"];
-    const int rowCount = static_cast<int>(rows.size());
-    std::vector<Cell> cells;
-    std::map<std::string, size_t> byPos;
-    int maxColumns = 0;
+    layout.rowCount = static_cast<int>(rows.size());
     bool ok = true;
-    for (int line = 0; line < rowCount; ++line) {
+    for (int line = 0; line < layout.rowCount; ++line) {
         engine::FieldReader::FieldScope f(reader, "rows[" + std::to_string(line) + "]");
         if (!rows[static_cast<size_t>(line)].is_string()) {
             reader.Error("expected a text of cells");
             ok = false;
             continue;
         }
-        const int y = rowCount - 1 - line;
+        const int y = layout.rowCount - 1 - line;
         std::istringstream in(rows[static_cast<size_t>(line)].get<std::string>());
         std::string token;
         int x = 0;
@@ -263,125 +266,170 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
             cell.y = y;
             cell.holderId = gridId + ".h" + std::to_string(x) + "_" + std::to_string(y);
             if (cell.hasUnit) cell.unitId = gridId + ".u" + std::to_string(x) + "_" + std::to_string(y);
-            byPos[PosKey(x, y)] = cells.size();
-            cells.push_back(cell);
+            layout.byPos[PosKey(x, y)] = layout.cells.size();
+            layout.cells.push_back(cell);
         }
-        if (x > maxColumns) maxColumns = x;
+        if (x > layout.maxColumns) layout.maxColumns = x;
     }
-    if (!ok) return;
+    return ok;
+}
 
-    // Cell (0, 0) sits at the origin; without one the widest row is centred on the grid's node.
-    float originX = -(static_cast<float>(maxColumns - 1) + 0.5f) * spacingX * 0.5f, originY = 0.0f;
-    ReadPair(section, "origin", originX, originY, reader);
-
-    // Holders in list order: bottom row first, left to right (the tie-break order of the searches).
+// Holders in list order: bottom row first, left to right (the tie-break order of the searches).
+std::vector<size_t> HolderOrder(const Layout& layout) {
     std::vector<size_t> order;
-    for (int y = 0; y < rowCount; ++y)
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (cells[i].y == y) order.push_back(i);
+    for (int y = 0; y < layout.rowCount; ++y)
+        for (size_t i = 0; i < layout.cells.size(); ++i)
+            if (layout.cells[i].y == y) order.push_back(i);
+    return order;
+}
 
-    auto idAt = [&](int x, int y) -> const std::string* {
-        auto it = byPos.find(PosKey(x, y));
-        return it == byPos.end() ? nullptr : &cells[it->second].holderId;
-    };
+// The holder component with its neighbours as the holders would find them: even rows sit half a
+// cell towards higher x.
+json HolderComponent(const Cell& c, const Layout& layout) {
+    const bool even = (c.y & 1) == 0;
+    const int frontBackX[2] = {even ? c.x : c.x - 1, even ? c.x + 1 : c.x};
+    json front = json::array(), side = json::array(), back = json::array();
+    for (int dx : {-1, 1})
+        if (const std::string* id = layout.HolderIdAt(c.x + dx, c.y)) side.push_back(*id);
+    for (int fx : frontBackX)
+        if (const std::string* id = layout.HolderIdAt(fx, c.y + 1)) front.push_back(*id);
+    for (int bx : frontBackX)
+        if (const std::string* id = layout.HolderIdAt(bx, c.y - 1)) back.push_back(*id);
+    json all = front;
+    for (const json& id : side) all.push_back(id);
+    for (const json& id : back) all.push_back(id);
+    return {{"type", "BubbleHolder"},
+            {"gridPos", {c.x, c.y}},
+            {"isBase", c.isBase},
+            {"frontNeighbours", front},
+            {"sideNeighbours", side},
+            {"backNeighbours", back},
+            {"allNeighbours", all}};
+}
 
+json BuildUnit(const Cell& c, const std::map<char, json>& looks) {
+    auto look = looks.find(c.letter);
+    json unit = look != looks.end() ? look->second : json{{"template", DefaultTemplate(c.letter)}};
+    const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
+    unit["id"] = c.unitId;
+    if (!unit.contains("name"))
+        unit["name"] = std::string(BubbleTypeName(FindKind(c.letter)->type)) + (player ? " " : " enemy ") +
+                       std::to_string(c.x) + "," + std::to_string(c.y);
+    unit["position"] = {0.0f, 0.0f};
+    json unitComponent = {{"type", UnitComponentType(unit)},
+                          {"bubbleType", BubbleTypeName(FindKind(c.letter)->type)},
+                          {"isPlayer", player},
+                          {"level", c.level},
+                          {"bubbleHolder", c.holderId}};
+    ArrayAt(unit, "components").push_back(unitComponent);
+    return unit;
+}
+
+struct GridLists {
     json holders = json::array();
     json holderIds = json::array();
     json enemyIds = json::array();
     json playerIds = json::array();
-    for (size_t i : order) {
-        const Cell& c = cells[i];
-        // Neighbours as the holders would find them: even rows sit half a cell towards higher x.
-        const bool even = (c.y & 1) == 0;
-        const int frontBackX[2] = {even ? c.x : c.x - 1, even ? c.x + 1 : c.x};
-        json front = json::array(), side = json::array(), back = json::array();
-        for (int dx : {-1, 1})
-            if (const std::string* id = idAt(c.x + dx, c.y)) side.push_back(*id);
-        for (int fx : frontBackX)
-            if (const std::string* id = idAt(fx, c.y + 1)) front.push_back(*id);
-        for (int bx : frontBackX)
-            if (const std::string* id = idAt(bx, c.y - 1)) back.push_back(*id);
-        json all = front;
-        for (const json& id : side) all.push_back(id);
-        for (const json& id : back) all.push_back(id);
+};
 
-        json holderComponent = {{"type", "BubbleHolder"},
-                                {"gridPos", {c.x, c.y}},
-                                {"isBase", c.isBase},
-                                {"frontNeighbours", front},
-                                {"sideNeighbours", side},
-                                {"backNeighbours", back},
-                                {"allNeighbours", all}};
-        json holder = holderLook;
-        holder["id"] = c.holderId;
-        holder["name"] = "Holder " + std::to_string(c.x) + "," + std::to_string(c.y);
-        const float px = originX + (static_cast<float>(c.x) + (even ? 0.5f : 0.0f)) * spacingX;
-        const float py = originY + static_cast<float>(c.y) * spacingY;
-        holder["position"] = {px, py};
+struct Placement {
+    float originX = 0.0f;
+    float originY = 0.0f;
+    float spacingX = 1.0f;
+    float spacingY = 0.866f;
+};
 
-        if (c.hasUnit) {
-            holderComponent["bubbleController"] = c.unitId;
-            json unit;
-            auto look = looks.find(c.letter);
-            unit = look != looks.end() ? look->second : json{{"template", DefaultTemplate(c.letter)}};
-            const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
-            unit["id"] = c.unitId;
-            if (!unit.contains("name"))
-                unit["name"] = std::string(BubbleTypeName(FindKind(c.letter)->type)) + (player ? " " : " enemy ") +
-                               std::to_string(c.x) + "," + std::to_string(c.y);
-            unit["position"] = {0.0f, 0.0f};
-            json unitComponent = {{"type", UnitComponentType(unit)},
-                                  {"bubbleType", BubbleTypeName(FindKind(c.letter)->type)},
-                                  {"isPlayer", player},
-                                  {"level", c.level},
-                                  {"bubbleHolder", c.holderId}};
-            if (!unit.contains("components") || !unit["components"].is_array()) unit["components"] = json::array();
-            unit["components"].push_back(unitComponent);
-            if (!holder.contains("children") || !holder["children"].is_array()) holder["children"] = json::array();
-            holder["children"].push_back(unit);
-            (player ? playerIds : enemyIds).push_back(c.unitId);
-        }
-        if (!holder.contains("components") || !holder["components"].is_array()) holder["components"] = json::array();
-        holder["components"].push_back(holderComponent);
-        holders.push_back(holder);
-        holderIds.push_back(c.holderId);
+void BuildHolder(const Cell& c, const Layout& layout, const Placement& at, const json& holderLook,
+                 const std::map<char, json>& looks, GridLists& lists) {
+    json holderComponent = HolderComponent(c, layout);
+    json holder = holderLook;
+    holder["id"] = c.holderId;
+    holder["name"] = "Holder " + std::to_string(c.x) + "," + std::to_string(c.y);
+    const bool even = (c.y & 1) == 0;
+    const float px = at.originX + (static_cast<float>(c.x) + (even ? 0.5f : 0.0f)) * at.spacingX;
+    const float py = at.originY + static_cast<float>(c.y) * at.spacingY;
+    holder["position"] = {px, py};
+    if (c.hasUnit) {
+        holderComponent["bubbleController"] = c.unitId;
+        ArrayAt(holder, "children").push_back(BuildUnit(c, looks));
+        const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
+        (player ? lists.playerIds : lists.enemyIds).push_back(c.unitId);
     }
+    ArrayAt(holder, "components").push_back(holderComponent);
+    lists.holders.push_back(holder);
+    lists.holderIds.push_back(c.holderId);
+}
+
+// Adds `value` to the `member` array of the entity `id` names (the key `key` of the section).
+bool AttachTo(json& entities, const std::string& id, const char* key, const char* member, const json& value,
+              engine::FieldReader& reader) {
+    json* target = FindEntity(entities, id);
+    if (!target) {
+        engine::FieldReader::FieldScope f(reader, key);
+        reader.Error("no entity with id '" + id + "' in \"entities\"");
+        return false;
+    }
+    ArrayAt(*target, member).push_back(value);
+    return true;
+}
+
+}  // namespace
+
+void GridExpander::Expand(const json& section, json& entities, engine::FieldReader& reader) {
+    if (!section.is_object()) {
+        reader.Error("expected an object with \"rows\"");
+        return;
+    }
+    CheckKeys(section, reader);
+
+    std::string gridId = section.contains("id") ? ReadId(section, "id", reader) : std::string("grid");
+    if (gridId.empty()) return;
+    std::string parentId = ReadId(section, "parent", reader);
+    std::string managerId = ReadId(section, "unitsManager", reader);
+
+    Placement at;
+    const bool spacingRead = ReadPair(section, "spacing", at.spacingX, at.spacingY, reader);
+    if (spacingRead && (at.spacingX <= 0.0f || at.spacingY <= 0.0f)) {
+        engine::FieldReader::FieldScope f(reader, "spacing");
+        reader.Error("cell spacing must be above 0");
+        return;
+    }
+    float posX = 0.0f, posY = 0.0f;
+    ReadPair(section, "position", posX, posY, reader);
+
+    const std::map<char, json> looks = ReadUnitLooks(section, reader);
+    const json holderLook = ReadHolderLook(section, reader);
+
+    Layout layout;
+    if (!ParseRows(section, gridId, layout, reader)) return;
+
+    // Cell (0, 0) sits at the origin; without one the widest row is centred on the grid's node.
+    at.originX = -(static_cast<float>(layout.maxColumns - 1) + 0.5f) * at.spacingX * 0.5f;
+    at.originY = 0.0f;
+    ReadPair(section, "origin", at.originX, at.originY, reader);
+
+    GridLists lists;
+    for (size_t i : HolderOrder(layout)) BuildHolder(layout.cells[i], layout, at, holderLook, looks, lists);
 
     json grid = {{"id", gridId},
                  {"name", section.contains("name") && section["name"].is_string() ? section["name"].get<std::string>()
                                                                                    : std::string("Grid")},
                  {"position", {posX, posY}},
-                 {"components", json::array({json{{"type", "BubblesGridManager"}, {"bubblesHolders", holderIds}}})},
-                 {"children", holders}};
+                 {"components",
+                  json::array({json{{"type", "BubblesGridManager"}, {"bubblesHolders", lists.holderIds}}})},
+                 {"children", lists.holders}};
 
     json registry = {{"type", "BubblesManager"},
-                     {"enemyUnits", enemyIds},
-                     {"playerUnits", playerIds},
+                     {"enemyUnits", lists.enemyIds},
+                     {"playerUnits", lists.playerIds},
                      {"pushingWall", gridId}};
-    if (managerId.empty()) {
+    if (managerId.empty())
         grid["components"].push_back(registry);
-    } else {
-        json* manager = FindEntity(entities, managerId);
-        if (!manager) {
-            engine::FieldReader::FieldScope f(reader, "unitsManager");
-            reader.Error("no entity with id '" + managerId + "' in \"entities\"");
-            return;
-        }
-        if (!manager->contains("components") || !(*manager)["components"].is_array())
-            (*manager)["components"] = json::array();
-        (*manager)["components"].push_back(registry);
-    }
+    else if (!AttachTo(entities, managerId, "unitsManager", "components", registry, reader))
+        return;
 
-    if (parentId.empty()) {
+    if (parentId.empty())
         entities.push_back(grid);
-    } else {
-        json* parent = FindEntity(entities, parentId);
-        if (!parent) {
-            engine::FieldReader::FieldScope f(reader, "parent");
-            reader.Error("no entity with id '" + parentId + "' in \"entities\"");
-            return;
-        }
-        if (!parent->contains("children") || !(*parent)["children"].is_array()) (*parent)["children"] = json::array();
-        (*parent)["children"].push_back(grid);
-    }
+    else
+        AttachTo(entities, parentId, "parent", "children", grid, reader);
 }

@@ -91,13 +91,13 @@ void UIManager::UpdateCollectedGems(bool isMoney, int amount) {
     if (!isMoney) collectedGems = SaturatingAdd(collectedGems, amount);
 }
 
-int UIManager::GetMoney() { return money; }
+int UIManager::GetMoney() const { return money; }
 
 void UIManager::UpdateKills(int amount) { totalKills = SaturatingAdd(totalKills, amount); }
 
-int UIManager::GetTotalKills() { return totalKills; }
+int UIManager::GetTotalKills() const { return totalKills; }
 
-int UIManager::GetCollectedGems() { return collectedGems; }
+int UIManager::GetCollectedGems() const { return collectedGems; }
 
 void UIManager::SpawnCurrency(bool isMoney, int value, glm::vec3 pos) { StartRoutine(SendToUI(isMoney, 1, value, pos)); }
 

@@ -73,11 +73,11 @@ public:
     // Hook handlers.
     void UpdateCurrency(bool isMoney, int amount);
     void UpdateCollectedGems(bool isMoney, int amount);
-    int GetMoney();
+    int GetMoney() const;
     void SpawnCurrency(bool isMoney, int value, glm::vec3 pos);
     void UpdateKills(int amount);
-    int GetTotalKills();
-    int GetCollectedGems();
+    int GetTotalKills() const;
+    int GetCollectedGems() const;
     void SendUnitUI(BubbleType bubbleType, engine::Node* startPos);
 
     // Shows exactly the slots of unlocked kinds.

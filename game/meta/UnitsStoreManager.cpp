@@ -58,7 +58,7 @@ void UnitsStoreManager::SavePurchase(BubbleType bubbleType) {
     SaveSystem::Save();
 }
 
-int UnitsStoreManager::GetMoney() { return gems; }
+int UnitsStoreManager::GetMoney() const { return gems; }
 
 void UnitsStoreManager::UpdateCurrency(int amount) {
     // A balance beyond 32 bits (a hand-edited save) stops at the limit instead of wrapping round.

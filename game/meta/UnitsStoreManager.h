@@ -38,7 +38,7 @@ public:
 
     // Marks every entry of the kind unlocked and saves.
     void SavePurchase(BubbleType bubbleType);
-    int GetMoney();
+    int GetMoney() const;
     // Changes the balance, shows and announces it, and saves it.
     void UpdateCurrency(int amount);
 

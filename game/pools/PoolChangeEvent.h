@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/frame/HandlerSnapshot.h"
+
 // The empty payload of a pool notification.
 struct PoolEventArgs {};
 
@@ -51,27 +53,10 @@ public:
     int HandlerCount() const { return static_cast<int>(handlers.size()); }
 
     void Invoke(Sender& sender, const PoolEventArgs& args) {
-        // The snapshot lives on a shared stack that only grows, so a steady game allocates nothing here.
-        std::vector<Handler>& stack = SnapshotStack();
-        const size_t begin = stack.size();
-        stack.insert(stack.end(), handlers.begin(), handlers.end());
-        const size_t end = stack.size();
-        struct Pop {
-            std::vector<Handler>& s;
-            size_t n;
-            ~Pop() { s.resize(n); }
-        } pop{stack, begin};
-        for (size_t i = begin; i < end; ++i) {
-            Handler h = stack[i];
-            h.call(h.instance, sender, args);
-        }
+        HandlerSnapshot<Handler> snapshot(handlers);
+        snapshot.ForEach([&](const Handler& h) { h.call(h.instance, sender, args); });
     }
 
 private:
-    static std::vector<Handler>& SnapshotStack() {
-        static std::vector<Handler> stack;
-        return stack;
-    }
-
     std::vector<Handler> handlers;
 };

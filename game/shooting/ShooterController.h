@@ -50,7 +50,7 @@ public:
     void FixedUpdate() override;
 
     void SpawnBubble(BubbleType bubbleType);
-    BubbleController* GetBubble() { return bubble; }
+    BubbleController* GetBubble() const { return bubble; }
     engine::Node* ReturnLaunchPoint() { return launchPoint ? launchPoint : &GetNode(); }
     void ShootBubble();
     // The launcher's squash: wider and flatter for 0.1 s, then back over 0.1 s.

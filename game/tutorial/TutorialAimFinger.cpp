@@ -1,6 +1,5 @@
 #include "game/tutorial/TutorialAimFinger.h"
 
-#include "engine/core/Entity.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIImage.h"
@@ -23,7 +22,7 @@ void TutorialAimFinger::OnEnable() { ShooterController::e_OnStartAim.Add<&Tutori
 
 void TutorialAimFinger::OnDisable() {
     ShooterController::e_OnStartAim.Remove<&TutorialAimFinger::CloseTutorialObject>(this);
-    swinging = false;  // the deactivation has cut the swing routine short
+    LoopCut();
     ReleaseTimeIfHeld();
 }
 
@@ -31,35 +30,14 @@ float TutorialAimFinger::EndX(const engine::Node* end) const { return end ? end-
 
 void TutorialAimFinger::Start() { currentValue = EndX(moveLimitX); }
 
-void TutorialAimFinger::StartTutorialObject() {
-    TutorialObjectController::StartTutorialObject();
-    if (!fingerImage) return;
-    fade.Kill();
-    fade = Tweens::Fade(fingerImage->GetEntity(), fingerImage->color.a, 1.0f, fadeDuration)
-               .SetUpdate(true)
-               .OnComplete([this] {
-                   canMove = true;
-                   if (!swinging && IsActiveAndEnabled()) StartRoutine(Swing());
-               });
+engine::TweenHandle TutorialAimFinger::LoopLeg() {
+    return Tweens::MoveX(fingerImage->GetNode(), currentValue, moveSpeed)
+        .SetUpdate(true)
+        .SetEase(engine::Ease::InOutQuart);
 }
 
-void TutorialAimFinger::CloseTutorialObject() {
-    TutorialObjectController::CloseTutorialObject();
-    if (additionalObjectToHide) additionalObjectToHide->SetActive(false);
-    canMove = false;
-    if (!fingerImage) return;
-    fade.Kill();
-    fade = Tweens::Fade(fingerImage->GetEntity(), fingerImage->color.a, 0.0f, fadeDuration).SetUpdate(true);
-}
-
-engine::Routine TutorialAimFinger::Swing() {
-    swinging = true;
-    while (canMove) {
-        co_await engine::WaitTween(
-            Tweens::MoveX(fingerImage->GetNode(), currentValue, moveSpeed).SetUpdate(true).SetEase(engine::Ease::InOutQuart));
-        currentValue = currentValue == EndX(moveLimitX) ? EndX(moveLimitY) : EndX(moveLimitX);
-    }
-    swinging = false;
+float TutorialAimFinger::NextValue() const {
+    return currentValue == EndX(moveLimitX) ? EndX(moveLimitY) : EndX(moveLimitX);
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialAimFinger)

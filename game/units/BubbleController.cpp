@@ -19,11 +19,9 @@
 #include "game/front/PushingWallController.h"
 #include "game/grid/BubbleHolder.h"
 #include "game/grid/BubblesGridManager.h"
-#include "game/grid/BubblesManager.h"
-#include "game/hud/UIManager.h"
-#include "game/pools/UnitsPooler.h"
 #include "game/shooting/ShooterController.h"
 #include "game/sound/GameSounds.h"
+#include "game/units/UnitDeath.h"
 
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
@@ -86,8 +84,6 @@ void BubbleController::ShowMoney() {
 
 void BubbleController::Awake() {
     if (lv1Renderer) originalMat = lv1Renderer->material;
-    mergeHolders.reserve(64);
-    mergeUnits.reserve(8);
 }
 
 void BubbleController::OnEnable() {
@@ -228,8 +224,7 @@ void BubbleController::Death(bool pop, bool hasReward) {
 }
 
 void BubbleController::DeathSteps(bool pop, bool hasReward) {
-    if (bubbleHolder) bubbleHolder->SetBubble(nullptr);
-    BubblesManager::e_RemoveUnit.InvokeIfServed(this);
+    UnitDeath::LeaveGrid(*this);
     if (pop)
         PopBubble();
     else
@@ -240,13 +235,7 @@ void BubbleController::DeathSteps(bool pop, bool hasReward) {
 void BubbleController::PayReward() {
     if (rewardPaid) return;
     rewardPaid = true;
-    const glm::vec3 pos = GetNode().Position();
-    if (bubbleType == BubbleType::Money) {
-        UIManager::e_SpawnCurrency.InvokeIfServed(true, amount, pos);
-    } else {
-        UIManager::e_SpawnCurrency.InvokeIfServed(false, amount, pos);
-        UIManager::e_UpdateKills.InvokeIfServed(1);
-    }
+    UnitDeath::PayReward(bubbleType, amount, GetNode().Position());
 }
 
 void BubbleController::PopBubble() {
@@ -260,19 +249,8 @@ void BubbleController::PopBubble() {
     SetColliderEnabled(false);
     engine::Tweens::Scale(GetNode(), 0.0f, 0.5f).OnComplete([this] {
         GetNode().SetParent(nullptr, true);
-        ReturnToPoolOrHide();
+        UnitDeath::ReturnToPoolOrHide(*this);
     });
-}
-
-void BubbleController::ReturnToPoolOrHide() {
-    if (isPlayer) {
-        if (UnitsPooler::instance)
-            UnitsPooler::instance->unitsPooler.DespawnObjectFromPool(bubbleType, this);
-        else
-            GetEntity().SetActive(false);
-    } else {
-        GetEntity().SetActive(false);
-    }
 }
 
 void BubbleController::Fall(bool hasReward) {
@@ -297,7 +275,7 @@ void BubbleController::StartFall(bool hasReward) {
 
 void BubbleController::OnFallEnd() {
     if (isPlayer) {
-        ReturnToPoolOrHide();
+        UnitDeath::ReturnToPoolOrHide(*this);
         return;
     }
     canMove = false;
@@ -466,14 +444,8 @@ void BubbleController::ContactShake() {
 
 void BubbleController::CheckForMerge() {
     if (!bubbleHolder || level >= static_cast<int>(upgrades.size()) || !canMerge) return;
-    mergeHolders.clear();
-    mergeUnits.clear();
-    std::vector<BubbleController*>* found =
-        BubblesGridManager::e_GetSimilarBubbles.Invoke(this, bubbleHolder, 3, mergeHolders, mergeUnits);
-    if (!found || found->size() != 3) return;
-    const std::array<BubbleController*, 3> group{(*found)[0], (*found)[1], (*found)[2]};
-    mergeHolders.clear();
-    mergeUnits.clear();
+    std::array<BubbleController*, 3> group{};
+    if (!mergeSearch.FindGroup(this, bubbleHolder, group)) return;
     isMerging = true;
     GameSounds::Play(Cue::Merge);
     for (BubbleController* unit : group) unit->Merge(this, unit == this);

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/IDamageable.h"
+#include "game/units/MergeSearch.h"
 
 namespace engine {
 class TextLabel;
@@ -155,13 +156,11 @@ private:
     void SetColliderEnabled(bool enabled);
     void FreezeBody();
     void ReleaseBody();
-    void ReturnToPoolOrHide();
 
     bool dying = false;       // this life's death or fall has begun
     bool rewardPaid = false;  // this life's reward has been paid
     bool fallReward = false;  // the reward that the running fall pays at its end
     bool mergeIsMain = false;
     BubbleController* mergeSurvivor = nullptr;
-    std::vector<BubbleHolder*> mergeHolders;  // scratch lists of the merge search
-    std::vector<BubbleController*> mergeUnits;
+    MergeSearch mergeSearch;
 };

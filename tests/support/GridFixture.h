@@ -87,6 +87,21 @@ inline nlohmann::json UnitLooks(const nlohmann::json& unit) {
     return looks;
 }
 
+// An entity holding a UnitsPooler with one pool of `amount` player units of `kind` (its Tag and
+// PoolType), each a copy of the template "units/<kind>Player".
+inline nlohmann::json UnitsPool(const std::string& kind, int amount, bool expandable = true) {
+    return {{"id", "pools"},
+            {"components",
+             {{{"type", "UnitsPooler"},
+               {"unitsPooler",
+                {{"Pools",
+                  {{{"Tag", kind},
+                    {"PoolType", kind},
+                    {"objectToPool", "@units/" + kind + "Player"},
+                    {"amountToPool", amount},
+                    {"Expandable", expandable}}}}}}}}}};
+}
+
 inline nlohmann::json PlainUnit(float hitPoints = 10.0f) {
     return {{"components",
              {{{"type", "BubbleController"}, {"maxHitPoints", hitPoints}, {"moveSpeed", 50.0f}, {"fallSpeed", 40.0f}}}}};

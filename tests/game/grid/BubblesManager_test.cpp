@@ -162,13 +162,7 @@ TEST(UnitRegistry, SpawnTakesAUnitOfTheKindFromThePoolWithTheTemplatesSide) {
     GridWorld g;
     g.AddTemplate("units/DaggerPlayer",
                   {{"components", {{{"type", "BubbleController"}, {"bubbleType", "Dagger"}, {"isPlayer", true}}}}});
-    json pools = {{"id", "pools"},
-                  {"components",
-                   {{{"type", "UnitsPooler"},
-                     {"unitsPooler",
-                      {{"Pools",
-                        {{{"Tag", "Dagger"}, {"PoolType", "Dagger"}, {"objectToPool", "@units/DaggerPlayer"},
-                          {"amountToPool", 2}}}}}}}}}};
+    json pools = test::UnitsPool("Dagger", 2);
     g.LoadSection({{"rows", {"D*"}}, {"units", test::UnitLooks(test::PlainUnit())}}, json::array({pools}));
     ASSERT_TRUE(g.errors.empty()) << g.errors.front();
     g.world.Step();  // the pool builds its copies on its first frame

@@ -358,13 +358,7 @@ TEST_F(ShotTest, ARealShotFliesUpAndComesToRestBelowTheEnemyItHits) {
 
 TEST_F(MotionTest, AUnitTakenAgainFromThePoolStartsClean) {
     g.AddTemplate("units/DaggerPlayer", test::UnitTemplate("BubbleController", {{"bubbleType", "Dagger"}, {"isPlayer", true}}));
-    json pools = {{"id", "pools"},
-                  {"components",
-                   {{{"type", "UnitsPooler"},
-                     {"unitsPooler",
-                      {{"Pools",
-                        {{{"Tag", "Dagger"}, {"PoolType", "Dagger"}, {"objectToPool", "@units/DaggerPlayer"},
-                          {"amountToPool", 1}, {"Expandable", false}}}}}}}}}};
+    json pools = test::UnitsPool("Dagger", 1, false);
     g.LoadSection({{"rows", {"D*"}}, {"units", test::UnitLooks("units/Test")}}, json::array({pools}));
     ASSERT_TRUE(g.errors.empty()) << g.errors.front();
     g.world.Step();

@@ -166,13 +166,7 @@ TEST_F(UnitTest, DamageToExactlyZeroKillsAndPaysGemsAndAKill) {
 
 TEST_F(UnitTest, APlayerUnitKilledByDamagePaysNothingAndGoesBackToItsPool) {
     g.AddTemplate("units/DaggerPlayer", test::UnitTemplate("BubbleController", {{"bubbleType", "Dagger"}, {"isPlayer", true}}));
-    json pools = {{"id", "pools"},
-                  {"components",
-                   {{{"type", "UnitsPooler"},
-                     {"unitsPooler",
-                      {{"Pools",
-                        {{{"Tag", "Dagger"}, {"PoolType", "Dagger"}, {"objectToPool", "@units/DaggerPlayer"},
-                          {"amountToPool", 2}}}}}}}}}};
+    json pools = test::UnitsPool("Dagger", 2);
     g.LoadSection({{"rows", {"D*  ."}}, {"units", test::UnitLooks("units/Test")}}, json::array({pools}));
     ASSERT_TRUE(g.errors.empty()) << g.errors.front();
     g.world.Step();
