@@ -1,7 +1,11 @@
 // Bubble Siege: command line, window or headless, the run loop.
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentWatcher.h"
@@ -17,6 +22,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/ReplayFile.h"
+#include "engine/input/ReplayPlayer.h"
+#include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
@@ -27,9 +35,13 @@
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/BalanceRunner.h"
-#include "game/frame/Startup.h"
+#include "game/autoplay/CareerRunner.h"
+#include "engine/platform/ProcessPool.h"
+#include "game/frame/GameTypes.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SaveWriterModule.h"
+#include "game/frame/StateHash.h"
+#include "game/frame/Startup.h"
 
 namespace {
 
@@ -38,8 +50,20 @@ constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one shor
 
 int Validate() {
     std::vector<std::string> errors = engine::Content::ValidateAll();
+    // The battles the save template promises ("Level 1" ... its totalLevel) are all in the build.
+    const int totalLevel = SaveSystem::LoadTemplate().playerData.levelSaveData.totalLevel;
+    std::vector<std::string> buildErrors;
+    int battles = 0;
+    if (engine::Content::RegisterBuildList(buildErrors)) {
+        while (engine::SceneManager::IndexOf("Level " + std::to_string(battles + 1)) >= 0) ++battles;
+        if (battles < totalLevel)
+            errors.push_back("the save template's totalLevel is " + std::to_string(totalLevel) + " but the build has \"Level 1\" to \"Level " +
+                             std::to_string(battles) + "\" only");
+    }
+    errors.insert(errors.end(), buildErrors.begin(), buildErrors.end());
+    engine::SceneManager::Reset();
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (errors.empty()) std::printf("All content is valid.\n");
+    if (errors.empty()) std::printf("All content is valid: %d battles, \"Level 1\" to \"Level %d\".\n", battles, battles);
     return errors.empty() ? 0 : 1;
 }
 
@@ -69,6 +93,7 @@ int PlayLevels(const engine::CommandLine& cl) {
     std::sscanf(cl.levels->c_str(), "%d-%d", &options.firstLevel, &options.lastLevel);
     options.runs = cl.runs.value_or(1);
     options.seed = cl.seed.value_or(1);
+    options.jobs = cl.jobs.value_or(engine::ProcessPool::DefaultJobs());
     engine::Log::SetQuiet(true);
     std::printf("Autoplay: Level %d-%d, %d run%s each, seed %u\n\n", options.firstLevel, options.lastLevel, options.runs,
                 options.runs == 1 ? "" : "s", options.seed);
@@ -76,6 +101,37 @@ int PlayLevels(const engine::CommandLine& cl) {
     std::printf("%s", BalanceRunner::Table(levels).c_str());
     bool anyPlayed = false;
     for (const auto& l : levels) anyPlayed = anyPlayed || l.wins + l.losses + l.timeouts > 0;
+    return anyPlayed ? 0 : 1;
+}
+
+// --autoplay --career N [--policy spend|hoard] [--seed S] [--careers C] [--jobs J] [--forbid KIND]
+int PlayCareers(const engine::CommandLine& cl) {
+    CareerRunner::Options options;
+    options.battles = *cl.career;
+    options.policy = cl.policy.value_or("spend") == "hoard" ? CareerRunner::Policy::Hoard : CareerRunner::Policy::Spend;
+    options.seed = cl.seed.value_or(1);
+    if (cl.forbid) {
+        const auto& names = engine::EnumNames<BubbleType>::names;
+        for (size_t i = 0; i < std::size(names); ++i)
+            if (names[i] && *cl.forbid == names[i]) options.forbidden = static_cast<int>(i);
+        if (options.forbidden < 0) {
+            std::fprintf(stderr, "bubble-siege: --forbid: no unit kind \"%s\"\n", cl.forbid->c_str());
+            return 2;
+        }
+    }
+    const int careers = cl.careers.value_or(1);
+    const int jobs = cl.jobs.value_or(engine::ProcessPool::DefaultJobs());
+    engine::Log::SetQuiet(true);
+    const std::vector<CareerRunner::Career> played = CareerRunner::PlayMany(options, careers, jobs, stderr);
+    bool anyPlayed = false;
+    for (const CareerRunner::Career& c : played) {
+        if (careers > 1) std::printf("### Seed %u\n\n", c.seed);
+        std::printf("%s\n", CareerRunner::Table(c).c_str());
+        if (!c.problem.empty()) std::printf("Stopped early: %s\n", c.problem.c_str());
+        std::printf("%s\n\n", CareerRunner::SummaryLine(c).c_str());
+        anyPlayed = anyPlayed || !c.rows.empty();
+    }
+    if (careers > 1) std::printf("%s", CareerRunner::Overview(played).c_str());
     return anyPlayed ? 0 : 1;
 }
 
@@ -111,6 +167,127 @@ void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, eng
     }
 }
 
+// Plays a replay in a window at the pace it was recorded. Paused, Space or Right runs one frame and
+// P plays on (P pauses again).
+void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::ReplayPlayer& player,
+                       engine::RenderModule& render, std::uint32_t frames, bool paused, engine::FrameStats* stats) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (player.Frame() < frames) {
+        if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
+        int steps = paused ? 0 : 1;
+        for (SDL_Keycode key : window.KeysPressed()) {
+            if (key == SDLK_p) {
+                paused = !paused;
+                steps = paused ? 0 : 1;
+            }
+            if (paused && (key == SDLK_SPACE || key == SDLK_RIGHT)) ++steps;
+        }
+        if (steps == 0) {
+            render.Render();
+            SDL_Delay(16);
+            continue;
+        }
+        for (int i = 0; i < steps && player.Frame() < frames; ++i) {
+            const float dt = player.Delta();
+            TimedFrame(eng, dt, &window.GetRenderer(), stats);
+            if (!paused) {
+                // Wait out the frame's recorded length, unless presenting the frame took that long.
+                const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+                if (elapsed < dt) SDL_Delay(static_cast<Uint32>((dt - elapsed) * 1000.0));
+            }
+            last = SDL_GetPerformanceCounter();
+        }
+        if (paused) engine::Log::Info("Replay frame " + std::to_string(player.Frame()) + " of " + std::to_string(frames));
+    }
+}
+
+// The bytes of a data-folder file, when there is one that can be read.
+std::optional<std::string> DataFileBytes(const std::filesystem::path& file) {
+    if (!engine::Storage::Exists(file)) return std::nullopt;
+    std::string text, error;
+    if (!engine::Storage::ReadText(file, text, error, engine::ReplayFile::kMaxTextBytes)) return std::nullopt;
+    return text;
+}
+
+std::filesystem::path SettingsPath() { return engine::AudioSettings::FilePath(); }
+
+// Keeps the last run's replay as previous.replay and starts this run's as last.replay, in the data
+// folder's replays/. A failure costs only the recording; without a data folder there is none.
+void RecordIntoDataFolder(engine::ReplayRecorder& recorder, const engine::ReplayFile::Header& header) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(engine::Storage::DataFolder(), ec)) return;  // already warned: nothing is kept this time
+    const fs::path folder = engine::Storage::DataFolder() / "replays";
+    fs::create_directories(folder, ec);
+    if (fs::exists(folder / "last.replay", ec)) fs::rename(folder / "last.replay", folder / "previous.replay", ec);
+    std::string error;
+    if (!recorder.Open(folder / "last.replay", header, error)) engine::Log::Warning("no replay of this run: " + error);
+}
+
+// Starts this run's recordings (the header is the data folder as it is now, before the save loads):
+// into --record FILE when given (false, with a message, when it cannot be written) and into
+// replays/last.replay.
+bool StartRecording(const std::optional<std::string>& recordFile, const std::string& scene,
+                    engine::ReplayRecorder& toFile, engine::ReplayRecorder& toDataFolder) {
+    engine::ReplayFile::Header header;
+    header.gameVersion = BUBBLE_VERSION;
+    header.seed = engine::Random::CurrentSeed();
+    header.scene = scene;
+    header.save = DataFileBytes(SaveSystem::SavePath());
+    header.settings = DataFileBytes(SettingsPath());
+    if (recordFile) {
+        std::string error;
+        if (!toFile.Open(*recordFile, header, error)) {
+            std::fprintf(stderr, "bubble-siege: --record: %s\n", error.c_str());
+            return false;
+        }
+        engine::Input::AddTap(toFile);
+    }
+    // --record into replays/last.replay itself is that recording already.
+    std::error_code ec;
+    const auto last = std::filesystem::weakly_canonical(engine::Storage::DataFolder() / "replays" / "last.replay", ec);
+    if (!recordFile || std::filesystem::weakly_canonical(*recordFile, ec) != last) RecordIntoDataFolder(toDataFolder, header);
+    if (toDataFolder.IsOpen()) engine::Input::AddTap(toDataFolder);
+    return true;
+}
+
+// A fresh data folder for a replay: DIR when it is given (it must be empty), else a new temporary one.
+bool MakeReplayFolder(const std::optional<std::string>& given, std::filesystem::path& folder, bool& temporary,
+                      std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    temporary = !given;
+    if (given) {
+        folder = *given;
+        if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
+            error = "--data-dir: \"" + *given + "\" is not empty; a replay needs a fresh data folder";
+            return false;
+        }
+        return true;
+    }
+    std::string pattern = (fs::temp_directory_path(ec) / "bubble-siege-replay-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data folder for the replay";
+        return false;
+    }
+    folder = pattern;
+    return true;
+}
+
+// Seeds the replay's data folder with the recorded save and settings.
+bool SeedReplayFolder(const engine::ReplayFile::Header& header, std::string& error) {
+    if (header.save && !engine::Storage::WriteText(SaveSystem::SavePath(), *header.save)) {
+        error = "cannot write the recorded save into the replay's data folder";
+        return false;
+    }
+    if (header.settings && !engine::Storage::WriteText(SettingsPath(), *header.settings)) {
+        error = "cannot write the recorded settings into the replay's data folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,8 +316,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl.validate) return Validate();
-    if ((cl.levels || cl.runs) && !cl.autoplay) {
-        std::fprintf(stderr, "bubble-siege: --levels and --runs go with --autoplay\n");
+    if ((cl.levels || cl.runs || cl.career || cl.careers || cl.policy || cl.jobs || cl.forbid) && !cl.autoplay) {
+        std::fprintf(stderr, "bubble-siege: --levels, --runs, --career, --careers, --policy, --forbid and --jobs go with --autoplay\n");
+        return 2;
+    }
+    if (cl.career && cl.levels) {
+        std::fprintf(stderr, "bubble-siege: --career and --levels cannot be used together\n");
+        return 2;
+    }
+    if ((cl.careers || cl.policy || cl.forbid) && !cl.career) {
+        std::fprintf(stderr, "bubble-siege: --careers, --policy and --forbid need --career N\n");
+        return 2;
+    }
+    if (cl.jobs && !cl.career && !cl.levels) {
+        std::fprintf(stderr, "bubble-siege: --jobs needs --levels A-B or --career N\n");
         return 2;
     }
     if (cl.autoplay && cl.input) {
@@ -151,10 +340,52 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble-siege: --runs needs --levels A-B\n");
         return 2;
     }
+    if (cl.replay && (cl.input || cl.autoplay || cl.record || cl.seed || cl.scene || cl.watch)) {
+        std::fprintf(stderr, "bubble-siege: --replay plays what was recorded; it does not go with --input, --autoplay, "
+                             "--record, --seed, --scene or --watch\n");
+        return 2;
+    }
+    if (cl.paused && (!cl.replay || cl.headless)) {
+        std::fprintf(stderr, "bubble-siege: --paused goes with --replay in a window\n");
+        return 2;
+    }
+
+    // A replay brings its own seed, scene, save and settings, and runs in a data folder of its own.
+    engine::ReplayFile replay;
+    std::filesystem::path replayFolder;
+    bool replayFolderIsTemporary = false;
+    if (cl.replay) {
+        std::string error;
+        if (!replay.Load(*cl.replay, error) ||
+            !MakeReplayFolder(cl.dataDir, replayFolder, replayFolderIsTemporary, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
+        cl.dataDir = replayFolder.string();
+        cl.seed = replay.header.seed;
+        if (replay.header.gameVersion != BUBBLE_VERSION)
+            engine::Log::Warning("the replay was recorded by Bubble Siege " + replay.header.gameVersion + ", this is " +
+                                 BUBBLE_VERSION + "; it may play out differently");
+    }
+    struct FolderCleanup {
+        std::filesystem::path folder;
+        ~FolderCleanup() {
+            std::error_code ec;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        }
+    } cleanup{replayFolderIsTemporary ? replayFolder : std::filesystem::path()};
+
     if (cl.seed) engine::Random::Seed(*cl.seed);
     if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
         std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
         return 2;
+    }
+    if (cl.replay) {
+        std::string error;
+        if (!SeedReplayFolder(replay.header, error)) {
+            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     engine::ScriptedInput script;
@@ -170,12 +401,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Battle tables and careers play in fresh data folders of their own and never touch this one.
+    if (cl.autoplay && cl.levels) return PlayLevels(cl);
+    if (cl.autoplay && cl.career) {
+        if (cl.dataDir) {
+            std::fprintf(stderr, "bubble-siege: --career plays in fresh data folders of its own; --data-dir is not used\n");
+            return 2;
+        }
+        return PlayCareers(cl);
+    }
     // One instance per data folder: a second one would remove the first one's files in flight.
     if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
         std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
         return 2;
     }
-    if (cl.autoplay && cl.levels) return PlayLevels(cl);
 
     SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
     SaveWriterModule saveWriter;
@@ -184,9 +423,11 @@ int main(int argc, char** argv) {
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
     if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
+    engine::ReplayPlayer player(replay);
     engine::EngineModule* first = nullptr;
     if (cl.input) first = &script;
     if (autoplayer) first = autoplayer.get();
+    if (cl.replay) first = &player;
     engine::Platform platform(eng, first);
     game::InstallStartup();
     engine::ContentWatcher watcher;
@@ -197,6 +438,7 @@ int main(int argc, char** argv) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
+    if (cl.replay) cl.scene = replay.header.scene;
     if (cl.contactSheet) {
         std::string error;
         if (engine::ContactSheet::Write(eng, BattleScenes(), *cl.contactSheet, error)) return 0;
@@ -205,14 +447,27 @@ int main(int argc, char** argv) {
     }
     int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
     if (start < 0) {
-        std::fprintf(stderr, "bubble-siege: no scene named \"%s\"\n", cl.scene->c_str());
+        std::fprintf(stderr, "bubble-siege: %sno scene named \"%s\"\n", cl.replay ? "the replay starts in " : "",
+                     cl.scene->c_str());
         return 2;
     }
+
+    // Every run but a replay is recorded: into the data folder's replays/, and into --record FILE.
+    engine::ReplayRecorder recordFile, recordLast;
+    if (!cl.replay && !StartRecording(cl.record, engine::SceneManager::NameOf(start), recordFile, recordLast)) return 2;
+    struct TapCleanup {
+        engine::ReplayRecorder* taps[2];
+        ~TapCleanup() {
+            for (auto* t : taps) engine::Input::RemoveTap(*t);
+        }
+    } tapCleanup{{&recordFile, &recordLast}};
 
     std::unique_ptr<engine::Window> window;
     if (!cl.headless) {
         engine::Window::Options options;
-        options.screenshotFolder = engine::Storage::DataFolder();
+        // A replay's own data folder goes away with it; its screenshots land in the working folder.
+        options.screenshotFolder = replayFolderIsTemporary ? std::filesystem::path(".") : engine::Storage::DataFolder();
+        options.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
         std::string error;
         window = engine::Window::Open(options, error);
         if (!window) {
@@ -227,7 +482,17 @@ int main(int argc, char** argv) {
     // Silent when headless or when the machine has no sound; never a reason to stop.
     engine::Audio::Start(cl.headless);
     engine::SceneManager::LoadSceneNow(start);
-    if (window) {
+    if (cl.replay) {
+        const std::uint32_t frames =
+            std::min(replay.frameCount, static_cast<std::uint32_t>(cl.frames.value_or(static_cast<int>(replay.frameCount))));
+        if (window)
+            RunReplayWindowed(eng, *window, player, platform.render, frames, cl.paused, stats.get());
+        else
+            while (player.Frame() < frames && !engine::SceneManager::QuitRequested())
+                TimedFrame(eng, player.Delta(), nullptr, stats.get());
+        engine::Log::Info("Replay played " + std::to_string(player.Frame()) + " of " + std::to_string(replay.frameCount) +
+                          " frames");
+    } else if (window) {
         RunWindowed(eng, *window, cl.frames.value_or(-1), stats.get());
     } else {
         const int frames = cl.frames.value_or(600);
@@ -236,6 +501,9 @@ int main(int argc, char** argv) {
     }
     if (stats) std::printf("%s\n", stats->Line().c_str());
 
+    recordFile.Close();
+    recordLast.Close();
+    if (cl.stateHash) std::printf("%s\n", StateHash::Line(StateHash::Compute()).c_str());
     int status = 0;
     if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
     platform.render.SetTarget(nullptr);

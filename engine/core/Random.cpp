@@ -3,12 +3,17 @@
 namespace engine {
 namespace {
 std::mt19937& Engine() {
-    static std::mt19937 generator(12345u);
+    static std::mt19937 generator(Random::kDefaultSeed);
     return generator;
 }
-}
+std::uint32_t lastSeed = Random::kDefaultSeed;
+}  // namespace
 
-void Random::Seed(std::uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    lastSeed = seed;
+    Engine().seed(seed);
+}
+std::uint32_t Random::CurrentSeed() { return lastSeed; }
 std::mt19937& Random::Generator() { return Engine(); }
 
 int Random::Range(int minInclusive, int maxExclusive) {

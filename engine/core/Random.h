@@ -9,7 +9,10 @@ namespace engine {
 // The one shared, seedable generator of the game.
 class Random {
 public:
+    static constexpr std::uint32_t kDefaultSeed = 12345u;
+
     static void Seed(std::uint32_t seed);
+    static std::uint32_t CurrentSeed();  // the seed last given (kDefaultSeed before any)
     static int Range(int minInclusive, int maxExclusive);            // [min, max); min when max <= min
     static float Range(float minInclusive, float maxInclusive);     // [min, max]
     static glm::vec3 InsideUnitSphere();

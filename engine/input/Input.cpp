@@ -1,14 +1,13 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
-enum class Kind { Press, Move, Release };
-struct Event {
-    Kind kind;
-    glm::vec2 position;
-};
+using Kind = PointerEvent::Kind;
 struct State {
-    std::vector<Event> queue;
+    std::vector<PointerEvent> queue;
+    std::vector<InputTap*> taps;
     bool held = false, down = false, up = false;
     glm::vec2 position{Input::kScreenWidth / 2.0f, Input::kScreenHeight / 2.0f};
     State() { queue.reserve(64); }
@@ -29,10 +28,18 @@ void Input::QueueMove(glm::vec2 screen) { S().queue.push_back({Kind::Move, scree
 void Input::QueueRelease(glm::vec2 screen) { S().queue.push_back({Kind::Release, screen}); }
 bool Input::HasQueuedEvents() { return !S().queue.empty(); }
 
+void Input::AddTap(InputTap& tap) { S().taps.push_back(&tap); }
+
+void Input::RemoveTap(InputTap& tap) {
+    auto& taps = S().taps;
+    taps.erase(std::remove(taps.begin(), taps.end(), &tap), taps.end());
+}
+
 void Input::BeginFrame() {
     State& s = S();
     s.down = s.up = false;
-    for (const Event& e : s.queue) {
+    for (InputTap* tap : s.taps) tap->OnInputFrame(s.queue);
+    for (const PointerEvent& e : s.queue) {
         s.position = e.position;
         if (e.kind == Kind::Press && !s.held) {
             s.held = true;

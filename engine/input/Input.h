@@ -1,9 +1,24 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
+
+// One queued pointer event, in canvas pixels.
+struct PointerEvent {
+    enum class Kind : std::uint8_t { Press, Move, Release };
+    Kind kind = Kind::Press;
+    glm::vec2 position{0.0f};
+};
+
+// Sees, once a frame, the pointer events that frame is about to apply (none on most frames).
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void OnInputFrame(const std::vector<PointerEvent>& events) = 0;
+};
 
 // The primary pointer (mouse or first finger) in screen pixels of the logical canvas
 // (1080 x 1920, origin at the bottom left, y up). Events are queued and take effect at the
@@ -25,6 +40,10 @@ public:
     static void QueueMove(glm::vec2 screen);
     static void QueueRelease(glm::vec2 screen);
     static bool HasQueuedEvents();
+
+    // Taps (replay recorders) see every frame's events before they are applied. Not owned.
+    static void AddTap(InputTap& tap);
+    static void RemoveTap(InputTap& tap);
 
     static void BeginFrame();  // applies the queued events
     static void Reset();

@@ -41,6 +41,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--state-hash") c.stateHash = true;
+        else if (a == "--paused") c.paused = true;
+        else if (a == "--record") { if (value(text)) c.record = text; }
+        else if (a == "--replay") { if (value(text)) c.replay = text; }
         else if (a == "--frame-stats") c.frameStats = true;
         else if (a == "--watch") c.watch = true;
         else if (a == "--data-dir") { if (value(text)) c.dataDir = text; }
@@ -62,6 +66,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         else if (a == "--frames") { if (number(0, 100000000, n)) c.frames = static_cast<int>(n); }
         else if (a == "--runs") { if (number(1, 100000, n)) c.runs = static_cast<int>(n); }
+        else if (a == "--career") { if (number(1, 100000, n)) c.career = static_cast<int>(n); }
+        else if (a == "--careers") { if (number(1, 10000, n)) c.careers = static_cast<int>(n); }
+        else if (a == "--jobs") { if (number(1, 1024, n)) c.jobs = static_cast<int>(n); }
+        else if (a == "--policy") {
+            if (value(text)) {
+                if (text == "spend" || text == "hoard") c.policy = text;
+                else c.error = "--policy: expected spend or hoard, found \"" + text + "\"";
+            }
+        }
+        else if (a == "--forbid") { if (value(text)) c.forbid = text; }
         else if (a == "--seed") { if (number(0, 4294967295LL, n)) c.seed = static_cast<unsigned>(n); }
         else c.error = "unknown option \"" + a + "\" (see --help)";
         if (!c.error.empty()) break;
@@ -84,12 +98,22 @@ std::string CommandLine::Usage() {
            "  --frame-stats       at exit, print frame times (p50, p99, max) and the most draw calls and\n"
            "                      texture switches of any frame\n"
            "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
+           "  --record FILE       record this run as a replay (see docs/replays.md)\n"
+           "  --replay FILE       play a replay in a fresh data folder, then stop\n"
+           "  --paused            with --replay in a window: start paused; Space or Right steps\n"
+           "                      one frame, P plays on and pauses again\n"
+           "  --state-hash        print a hash of the save and the battle at exit\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
            "  --watch             reload the running scene when its scene file or a template changes\n"
            "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n"
            "  --autoplay          let the built-in player play\n"
            "  --levels A-B        autoplay: the battles to play (headless)\n"
-           "  --runs N            autoplay: runs per battle\n";
+           "  --runs N            autoplay: runs per battle\n"
+           "  --career N          autoplay: play N battles from a fresh save, through the menu (headless)\n"
+           "  --policy P          autoplay career: spend (buys in the menu) or hoard (never spends)\n"
+           "  --careers C         autoplay: C careers, seeds S, S+1, ...\n"
+           "  --forbid KIND       autoplay career: never buy KIND in the store (Spear, Sword, ...)\n"
+           "  --jobs J            autoplay: battles or careers at once (default: the number of cores)\n";
 }
 
 }  // namespace engine

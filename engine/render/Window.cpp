@@ -40,6 +40,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RenderSetLogicalSize(w->sdlRenderer, Renderer::kWidth, Renderer::kHeight);
+    w->keys.reserve(16);
     w->renderer = std::make_unique<Renderer>(w->sdlRenderer);
     return w;
 }
@@ -60,12 +61,12 @@ glm::vec2 Window::WindowToCanvas(float x, float y) const {
 
 bool Window::PollEvents() {
     SDL_Event e;
+    keys.clear();
     while (SDL_PollEvent(&e)) HandleEvent(e);
     return open;
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
-    const float h = static_cast<float>(Renderer::kHeight);
     switch (e.type) {
         case SDL_QUIT:
             open = false;
@@ -79,6 +80,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
+            keys.push_back(e.key.keysym.sym);
             if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_AC_BACK) open = false;
             if (e.key.keysym.sym == SDLK_F12) {
@@ -89,6 +91,15 @@ void Window::HandleEvent(const SDL_Event& e) {
                     Log::Warning("no screenshot: " + error);
             }
             break;
+        default:
+            break;
+    }
+    if (options.pointerInput) HandlePointer(e);
+}
+
+void Window::HandlePointer(const SDL_Event& e) {
+    const float h = static_cast<float>(Renderer::kHeight);
+    switch (e.type) {
         // With a logical size set, SDL hands mouse positions in logical pixels (top left origin).
         // A press in the window means the player is at it, even where no window manager hands the
         // focus back (a bare X server).

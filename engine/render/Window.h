@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -19,6 +20,7 @@ public:
         int height = 960;
         std::string title = "Bubble Siege";
         std::filesystem::path screenshotFolder;  // F12 screenshots; empty: the working folder
+        bool pointerInput = true;                // false: mouse and touch do not reach Input (replays)
     };
 
     // Gives null (and the reason in `error`) when no window can be opened.
@@ -29,6 +31,8 @@ public:
 
     // Handles the pending events; false once the window was closed.
     bool PollEvents();
+    // The keys pressed during the last PollEvents, in order.
+    const std::vector<SDL_Keycode>& KeysPressed() const { return keys; }
     Renderer& GetRenderer() { return *renderer; }
     bool HasVsync() const { return vsync; }
     void ToggleFullscreen();
@@ -41,6 +45,7 @@ public:
 private:
     Window() = default;
     void HandleEvent(const SDL_Event& e);
+    void HandlePointer(const SDL_Event& e);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
@@ -51,6 +56,7 @@ private:
     bool open = true;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
+    std::vector<SDL_Keycode> keys;
 };
 
 }  // namespace engine

@@ -52,6 +52,11 @@ void AutoPlayer::Look(float now) {
     if (!scene || engine::SceneManager::HasPendingLoad()) return;
     if (*loads != seenLoads || scene != seenScene) {
         reader.Attach(*scene);
+        shopper.Attach(*scene);
+        doneShopping = false;
+        shopStalls = 0;
+        menuGems = -1;
+        if (reader.IsBattle()) LearnNatures();
         seenLoads = *loads;
         seenScene = scene;
         unitSeenAt = -1.0f;
@@ -65,7 +70,46 @@ void AutoPlayer::Look(float now) {
         PlayBattle(now);
         return;
     }
+    if (Shop()) return;
     if (playOn) TapButtonOf(BattleReader::Role::Play);
+}
+
+std::vector<std::string> AutoPlayer::TakePurchases() {
+    std::vector<std::string> out;
+    out.swap(purchases);
+    return out;
+}
+
+bool AutoPlayer::Shop() {
+    if (!shopper.IsMenu()) return false;
+    const int gems = SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems;
+    if (menuGems >= 0 && gems < menuGems) stats.gemsSpent += menuGems - gems;
+    menuGems = gems;
+    if (engine::Button* close = shopper.RewardClose()) {
+        StartTap(BattleReader::ScreenCentre(*close));
+        ++stats.taps;
+        return true;
+    }
+    if (shopper.RewardCovers()) return true;
+    // The menu tutorial holds the menu until it is finished.
+    if (!spend || doneShopping || !SaveSystem::saveData.finishedTutorial) return false;
+    const std::vector<MenuShopper::Offer> offers = shopper.Offers(stats.fielded, stats.natures, forbidden);
+    const MenuShopper::Offer* best = MenuShopper::Best(offers, gems);
+    if (!best) {
+        doneShopping = true;
+        return false;
+    }
+    const MenuShopper::Step step = shopper.StepTowards(*best);
+    if (!step.button) {
+        // Wait for the page or the button to show; give up on the menu after a couple of seconds.
+        if (++shopStalls > 30) doneShopping = true;
+        return !doneShopping;
+    }
+    shopStalls = 0;
+    StartTap(BattleReader::ScreenCentre(*step.button));
+    ++stats.taps;
+    if (step.buys) purchases.push_back(best->name);
+    return true;
 }
 
 bool AutoPlayer::TapButtonOf(BattleReader::Role role) {
@@ -108,6 +152,16 @@ bool AutoPlayer::Armed(BubbleType kind) {
     return true;
 }
 
+void AutoPlayer::LearnNatures() {
+    if (!UnitsPooler::instance) return;
+    for (const auto& entry : UnitsPooler::instance->unitsPooler.Pools) {
+        const auto kind = static_cast<size_t>(entry.PoolType);
+        if (!entry.objectToPool || kind >= stats.natures.size()) continue;
+        stats.natures[kind].weapon = entry.objectToPool->weapon != nullptr;
+        stats.natures[kind].passesThrough = dynamic_cast<const UltraBubble*>(entry.objectToPool) != nullptr;
+    }
+}
+
 bool AutoPlayer::CanMerge(int kind) {
     for (const auto& unit : SaveSystem::saveData.playerData.unitsList)
         if (static_cast<int>(unit.bubbleType) == kind) return unit.unitMergeData.canMerge;
@@ -119,20 +173,40 @@ void AutoPlayer::Buy() {
     UnitUIGamePlaySlotController* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     bool read = false;
+    // The cheapest fighting unit on offer: money that would be left below its price buys nothing more
+    // until the next coins come, so only that unit itself may take the last of it.
+    const UnitUIGamePlaySlotController* cheapest = nullptr;
+    for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
+        if (!slot || !slot->GetEntity().ActiveInHierarchy() || !Armed(slot->bubbleType)) continue;
+        if (!cheapest || slot->price < cheapest->price) cheapest = slot;
+    }
+    int cheapestBase = 0;
+    for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
+        if (!slot || !slot->GetEntity().ActiveInHierarchy() || !Armed(slot->bubbleType) || slot->originalPrice <= 0) continue;
+        if (cheapestBase == 0 || slot->originalPrice < cheapestBase) cheapestBase = slot->originalPrice;
+    }
+    const int money = UIManager::e_GetMoney.IsServed() ? UIManager::e_GetMoney.Invoke() : 0;
     for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !slot->BuyCheck() || !slot->button) continue;
         if (!BattleReader::Tappable(*slot->button)) continue;
+        if (cheapest && slot != cheapest && money - slot->price < cheapest->price) continue;
         if (!read) {
             reader.Read(world, nullptr);
             read = true;
         }
         const ShotUnit unit{slot->bubbleType, 1, CanMerge(static_cast<int>(slot->bubbleType))};
         const ShotPlanner::Shot plan = ShotPlanner(world).Plan(unit);
-        // A kind without a weapon earns nothing back: it is bought only to complete a merge.
+        // A kind without a weapon earns nothing back: it is bought only to complete a merge (units in
+        // front of the fighters only stood in their way: careers that bought them with spare money
+        // won fewer battles).
         const bool armed = Armed(slot->bubbleType);
         if (!armed && !plan.merge) continue;
-        // What the unit can do where it would land, then the dearer (stronger) kind.
-        const float score = (plan.found ? plan.score : 0.0f) + 3.0f * static_cast<float>(slot->price);
+        // What the unit can do where it would land, then the dearer (stronger) kind: its base price,
+        // not what purchases have driven it up to, against the cheapest fighter's (30 for that one),
+        // so that a battle whose slots are all dearer weighs a merge the same.
+        const float dearer = cheapestBase > 0 ? static_cast<float>(slot->originalPrice) / static_cast<float>(cheapestBase)
+                                              : static_cast<float>(slot->originalPrice) / 10.0f;
+        const float score = (plan.found ? plan.score : 0.0f) + 30.0f * dearer;
         if (score > bestScore) {
             bestScore = score;
             best = slot;
@@ -141,6 +215,7 @@ void AutoPlayer::Buy() {
     if (!best) return;
     StartTap(BattleReader::ScreenCentre(*best->button));
     ++stats.purchases;
+    ++stats.fielded[static_cast<size_t>(best->bubbleType) % stats.fielded.size()];
     const float flight = reader.hud->unitUIMovingClone ? reader.hud->unitUIMovingClone->VFXDuration : 0.5f;
     waitForUnitUntil = engine::Time::time + pace.tap + flight + 1.5f;
 }

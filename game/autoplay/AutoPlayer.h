@@ -1,11 +1,14 @@
 #pragma once
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
 #include "game/autoplay/BattleReader.h"
+#include "game/autoplay/MenuShopper.h"
 #include "game/autoplay/ShotPlanner.h"
 
 // The built-in player. It looks at the scene and plays through the pointer only, as a person does:
@@ -35,6 +38,9 @@ public:
         int purchases = 0;  // purchase slots tapped
         int shots = 0;      // drags released
         int plannedMerges = 0;
+        int gemsSpent = 0;  // in the menu
+        MenuShopper::Fielded fielded{};  // purchase slots tapped, per kind
+        MenuShopper::Natures natures{};  // what the battles showed of each kind
     };
 
     // The seed drives the aim error only; the game's own random sequence is not touched.
@@ -42,6 +48,13 @@ public:
 
     // After a battle: tap the end panel's next button, and in the menu the play button.
     bool playOn = true;
+    // In the menu, spend gems before tapping play (MenuShopper); otherwise never spend them.
+    bool spend = false;
+    // A kind (BubbleType value) it may not buy in the store, or -1.
+    int forbidden = -1;
+
+    // What it has bought in the menu since the last call ("Spear", "Dagger DMG 2", ...).
+    std::vector<std::string> TakePurchases();
 
     void BeginFrame() override;
 
@@ -63,6 +76,8 @@ private:
     void Look(float now);
     bool TapButtonOf(BattleReader::Role role);
     void PlayBattle(float now);
+    // Closes the reward panel and spends gems; false when there is nothing (more) to do in the menu.
+    bool Shop();
     void Buy();
     void Shoot();
     void Advance(float now);
@@ -72,11 +87,18 @@ private:
     static bool CanMerge(int kind);
     // Whether units of the kind fight: a weapon, or the ultra unit's touch (the units pool's template says).
     static bool Armed(BubbleType kind);
+    // Notes what each kind's units are, from the units pool's templates.
+    void LearnNatures();
 
     Pace pace;
     std::mt19937 aimNoise;
     Stats stats;
     BattleReader reader;
+    MenuShopper shopper;
+    std::vector<std::string> purchases;
+    bool doneShopping = false;
+    int shopStalls = 0;
+    int menuGems = -1;
     ShotWorld world;  // kept between looks so its lists keep their room
     ShotPlanner::Shot lastShot;
     Gesture gesture;

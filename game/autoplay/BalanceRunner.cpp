@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,35 +17,20 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessPool.h"
 #include "game/frame/SaveWriterModule.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/ScratchFolder.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hud/UIManager.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "bubble-autoplay-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    fs::path path;
-};
 
 template <class T>
 T* First(engine::Scene& scene) {
@@ -205,24 +192,64 @@ BalanceRunner::Level BalanceRunner::Summarise(int level, const std::vector<Battl
     return s;
 }
 
+std::string BalanceRunner::ToText(const Battle& b) {
+    const nlohmann::json j = {{"outcome", static_cast<int>(b.outcome)}, {"seconds", b.seconds}, {"gems", b.gems},
+                              {"shots", b.shots}, {"warnings", b.warnings}, {"errors", b.errors},
+                              {"problem", b.problem}};
+    return j.dump();
+}
+
+BalanceRunner::Battle BalanceRunner::FromText(const std::string& text) {
+    Battle b;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        b.problem = "the battle's process gave no result";
+        return b;
+    }
+    b.outcome = static_cast<Outcome>(j.value("outcome", static_cast<int>(Outcome::Failed)));
+    b.seconds = j.value("seconds", 0.0f);
+    b.gems = j.value("gems", 0);
+    b.shots = j.value("shots", 0);
+    b.warnings = j.value("warnings", 0);
+    b.errors = j.value("errors", 0);
+    b.problem = j.value("problem", std::string());
+    return b;
+}
+
 std::vector<BalanceRunner::Level> BalanceRunner::Run(const Options& options, std::FILE* progress) {
+    const int levelCount = options.lastLevel - options.firstLevel + 1;
+    const int count = levelCount * options.runs;
+    auto levelOf = [&](int task) { return options.firstLevel + task / options.runs; };
+    auto runOf = [&](int task) { return task % options.runs; };
+    auto play = [&](int task) {
+        const int level = levelOf(task);
+        return ToText(PlayBattle(level, RunSeed(options.seed, level, runOf(task)), options.timeoutSeconds));
+    };
+    auto report = [&](int task, const engine::ProcessPool::Result& result) {
+        if (!progress) return;
+        const int level = levelOf(task);
+        const Battle b = result.ok ? FromText(result.text) : Battle{};
+        std::fprintf(progress, "Level %d run %d (seed %u): %s after %.1f s, %d shots, %d gems%s%s\n", level,
+                     runOf(task) + 1, RunSeed(options.seed, level, runOf(task)), OutcomeText(b.outcome), b.seconds,
+                     b.shots, b.gems, b.problem.empty() && result.ok ? "" : " - ",
+                     result.ok ? b.problem.c_str() : "its process died");
+        std::fflush(progress);
+    };
+    const std::vector<engine::ProcessPool::Result> results =
+        engine::ProcessPool::Run(count, options.jobs, play, report);
+
     std::vector<Level> levels;
-    for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
+    for (int l = 0; l < levelCount; ++l) {
         std::vector<Battle> battles;
         for (int run = 0; run < options.runs; ++run) {
-            const unsigned seed = RunSeed(options.seed, level, run);
-            battles.push_back(PlayBattle(level, seed, options.timeoutSeconds));
-            const Battle& b = battles.back();
-            if (progress) {
-                std::fprintf(progress, "Level %d run %d (seed %u): %s after %.1f s, %d shots, %d gems%s%s\n", level,
-                             run + 1, seed, OutcomeText(b.outcome), b.seconds, b.shots, b.gems,
-                             b.problem.empty() ? "" : " - ", b.problem.c_str());
-                std::fflush(progress);
-            }
-            // A level that cannot be played at all is not tried again.
+            const engine::ProcessPool::Result& result = results[static_cast<size_t>(l * options.runs + run)];
+            Battle b = FromText(result.text);
+            if (!result.ok) b.problem = "its process died";
+            battles.push_back(b);
+            // A level that cannot be played at all counts once.
             if (b.outcome == Outcome::Failed && b.errors == 0) break;
         }
-        levels.push_back(Summarise(level, battles));
+        levels.push_back(Summarise(options.firstLevel + l, battles));
     }
     return levels;
 }

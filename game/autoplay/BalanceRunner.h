@@ -15,6 +15,7 @@ public:
         int runs = 1;
         unsigned seed = 1;
         float timeoutSeconds = 600.0f;  // simulated seconds
+        int jobs = 1;                   // battles played at once, each in a process of its own
     };
 
     enum class Outcome { Win, Loss, Timeout, Failed };
@@ -61,6 +62,9 @@ public:
 
     // Every level of the options, `runs` times each; `progress` (may be null) gets a line per battle.
     static std::vector<Level> Run(const Options& options, std::FILE* progress);
+    // A battle's result as one line of text and back (how a battle's process reports it).
+    static std::string ToText(const Battle& battle);
+    static Battle FromText(const std::string& text);
     static Level Summarise(int level, const std::vector<Battle>& battles);
     // The summary as a Markdown table.
     static std::string Table(const std::vector<Level>& levels);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kBattles = 15;
+constexpr int kBattles = 30;
 const BubbleType kKinds[] = {BubbleType::Money,  BubbleType::Dagger, BubbleType::Spear, BubbleType::Sword,
                              BubbleType::Ranger, BubbleType::Shield, BubbleType::Ultra};
 

@@ -52,14 +52,14 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     EXPECT_TRUE(Shown("priceUpgrades"));
     EXPECT_EQ(Text("gemText"), "1000");
     EXPECT_EQ(Text("pageTitle"), "Sword");  // the page opens on the sword
-    EXPECT_EQ(Text("rowDamageValue"), "18.00");
+    EXPECT_EQ(Text("rowDamageValue"), "28.00");
     EXPECT_EQ(Text("rowDamagePrice"), "Locked");  // not bought in the store: no upgrades on sale
     EXPECT_EQ(Text("mergePrice"), "Locked");
     EXPECT_FALSE(Shown("StoreDagger/buy"));  // unlocked in the template
-    EXPECT_EQ(Text("StoreSpear/price"), "200");
+    EXPECT_EQ(Text("StoreSpear/price"), "100");
 
     Tap("StoreSpear/buy");
-    EXPECT_EQ(Gems(), 800);
+    EXPECT_EQ(Gems(), 900);
     EXPECT_TRUE(Saved(BubbleType::Spear).isUnlocked);
     EXPECT_FALSE(Shown("StoreSpear/buy"));
     EXPECT_EQ(Text("pageTitle"), "Spear");
@@ -67,7 +67,7 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     world.StepSeconds(0.4f);
     EXPECT_FLOAT_EQ(Alpha("reward"), 1.0f);
     Tap("StoreMoney/buy");  // the reward panel covers the store
-    EXPECT_EQ(Gems(), 800);
+    EXPECT_EQ(Gems(), 900);
     world.StepSeconds(2.3f);
     Tap("rewardClose");
     world.StepSeconds(0.4f);
@@ -80,20 +80,20 @@ TEST_F(MainMenuTest, TapsBuyUnitsUpgradesAndPriceUpgradesAndPlayStartsTheBattle)
     EXPECT_FALSE(Get<engine::Button>("mergeBuy").IsInteractable());
     const int daggerDamagePrice = Saved(BubbleType::Dagger).damageUpgrade.Price();
     Tap("rowDamageBuy");
-    EXPECT_EQ(Gems(), 800 - daggerDamagePrice);
+    EXPECT_EQ(Gems(), 900 - daggerDamagePrice);
     EXPECT_EQ(Saved(BubbleType::Dagger).damageUpgrade.level, 2);
-    EXPECT_EQ(Text("rowDamageValue"), "11.00");
+    EXPECT_EQ(Text("rowDamageValue"), "10.80");
 
     Tap("StoreSpear");
     world.StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(Alpha("mergeOverlay"), 1.0f);
     EXPECT_EQ(Text("mergePrice"), "Unlock 150");
     Tap("mergeBuy");
-    EXPECT_EQ(Gems(), 650 - daggerDamagePrice);
+    EXPECT_EQ(Gems(), 750 - daggerDamagePrice);
     EXPECT_TRUE(Saved(BubbleType::Spear).unitMergeData.canMerge);
 
     Tap("inflationBuy");
-    EXPECT_EQ(Gems(), 500 - daggerDamagePrice);
+    EXPECT_EQ(Gems(), 600 - daggerDamagePrice);
     EXPECT_EQ(save.playerData.priceInflationData, PriceUpgradeData(225, 90));
     EXPECT_EQ(Text("inflationText"), "Slower rise\n10%");
     Tap("recoveryBuy");

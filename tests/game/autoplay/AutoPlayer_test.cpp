@@ -179,6 +179,34 @@ TEST_F(AutoplayBattle, AKindWithoutAWeaponIsBoughtOnlyToCompleteAMerge) {
     }
 }
 
+TEST_F(AutoplayBattle, KeepsTheMoneyForItsCheapestFighter) {
+    // A dearer fighter is bought only if the money left still buys the cheapest one: otherwise the
+    // player could be left with nothing to shoot and no coins coming in.
+    SaveSystem::saveData.playerData.FindUnit(BubbleType::Spear)->isUnlocked = true;
+    for (auto& e : document["entities"]) {
+        if (e["id"] == "pools")
+            e["components"][0]["unitsPooler"]["Pools"].push_back(
+                {{"Tag", "Spear"}, {"PoolType", "Spear"}, {"objectToPool", "@units/DaggerPlayer"}, {"amountToPool", 4}});
+    }
+    for (bool spareForADagger : {false, true}) {
+        SCOPED_TRACE(spareForADagger ? "money for the spear and a dagger" : "money for the spear only");
+        Load({"D* D* D* D* D*", "D  D  D  D  D", "  .  .  .  .  ."});
+        world.Step();
+        int dagger = 0, spear = 0;
+        for (UnitUIGamePlaySlotController* slot : hud->unitUISlots) {
+            if (slot && slot->bubbleType == BubbleType::Dagger) dagger = slot->price;
+            if (slot && slot->bubbleType == BubbleType::Spear && slot->GetEntity().ActiveInHierarchy()) spear = slot->price;
+        }
+        ASSERT_GT(spear, dagger) << "the spear's slot shows and is the dearer";
+        ASSERT_GT(dagger, 0);
+        const int money = spear + (spareForADagger ? dagger : 0);
+        UIManager::e_UpdateCurrency.Invoke(true, money - hud->money);
+        ASSERT_EQ(hud->money, money);
+        ASSERT_TRUE(RunUntil([&] { return shooter->canShoot; }, 5.0f));
+        EXPECT_EQ(money - hud->money, spareForADagger ? spear : dagger);
+    }
+}
+
 TEST_F(AutoplayBattle, TapsThroughATutorialPanelThatHoldsTime) {
     // A panel over the whole screen that stops time; its button shows after half a second.
     document["entities"].push_back(nlohmann::json::parse(R"({

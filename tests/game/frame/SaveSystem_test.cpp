@@ -306,7 +306,7 @@ TEST(SaveTemplateTest, ShippedTemplateStartsANewPlayerProperly) {
     const auto& player = t.playerData;
     EXPECT_EQ(t.targetScene, "Home");
     EXPECT_FALSE(t.finishedTutorial);
-    EXPECT_EQ(player.levelSaveData, LevelSaveData(1, 1, 15));
+    EXPECT_EQ(player.levelSaveData, LevelSaveData(1, 1, 30));
     EXPECT_EQ(player.priceInflationData.value, 100);
     EXPECT_EQ(player.priceRecoveryData.value, 100);
     EXPECT_GT(player.priceInflationData.price, 0);

@@ -34,7 +34,7 @@ protected:
                                         {{{"id", "camera"}, {"components", {{{"type", "Camera"}}}}},
                                          {{"id", "launchPoint"}, {"position", {0, -5}}},
                                          {{"id", "hud"}, {"template", "ui/BattleHUD"},
-                                          {"override", {{"UIManager", {{"money", 25}}}}}}}}});
+                                          {"override", {{"UIManager", {{"money", 75}}}}}}}}});
         AddEmptyScene("MainMenu");
     }
     void TearDown() override {
@@ -61,15 +61,15 @@ TEST_F(BattleHudTest, ShowsTheUnlockedKindsInACentredRowAndBuysOnATap) {
     LoadBattle();
 
     EXPECT_EQ(Text("levelText"), "Battle 4");
-    EXPECT_EQ(Text("moneyText"), "25");  // the level's starting money
+    EXPECT_EQ(Text("moneyText"), "75");  // the level's starting money
     EXPECT_EQ(Text("gemText"), "7");
     for (const char* hidden : {"SlotMoney", "SlotSpear", "SlotRanger", "SlotShield", "SlotUltra"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_FLOAT_EQ(Get("SlotDagger").GetNode().Position().x, 540.0f - 75.0f);
     EXPECT_FLOAT_EQ(Get("SlotSword").GetNode().Position().x, 540.0f + 75.0f);
-    EXPECT_EQ(Text("SlotSword/price"), "30");
+    EXPECT_EQ(Text("SlotSword/price"), "80");
     EXPECT_TRUE(Pressable("SlotDagger"));
-    EXPECT_FALSE(Pressable("SlotSword"));  // 30 is more than 25
+    EXPECT_FALSE(Pressable("SlotSword"));  // 80 is more than 75
 
     // Only the buttons take the pointer: an aim dragged over the counters or into the tray between
     // the slots keeps going.
@@ -79,8 +79,8 @@ TEST_F(BattleHudTest, ShowsTheUnlockedKindsInACentredRowAndBuysOnATap) {
         EXPECT_FALSE(engine::UI::IsOverUI(through)) << through.x << ", " << through.y;
 
     Tap("SlotDagger");
-    EXPECT_EQ(Text("moneyText"), "15");
-    EXPECT_EQ(Text("SlotDagger/price"), "11");
+    EXPECT_EQ(Text("moneyText"), "45");
+    EXPECT_EQ(Text("SlotDagger/price"), "39");
     world.StepSeconds(0.6f);
     EXPECT_EQ(battle.loaded, std::vector<BubbleType>{BubbleType::Dagger});
 }
@@ -93,7 +93,7 @@ TEST_F(BattleHudTest, PauseStopsTimeUntilResumedAndItsHomeButtonLeaves) {
     EXPECT_TRUE(Shown("pausePanel"));
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     Tap("SlotDagger");  // the panel covers the HUD
-    EXPECT_EQ(Text("moneyText"), "25");
+    EXPECT_EQ(Text("moneyText"), "75");
     Tap("resumeButton");
     EXPECT_FALSE(Shown("pausePanel"));
     EXPECT_EQ(engine::Time::timeScale, 1.0f);

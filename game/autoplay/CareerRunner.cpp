@@ -1,0 +1,322 @@
+#include "game/autoplay/CareerRunner.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ProcessPool.h"
+#include "engine/platform/Storage.h"
+#include "engine/ui/UI.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/ScratchFolder.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/SaveWriterModule.h"
+#include "game/frame/Startup.h"
+#include "game/hud/UIManager.h"
+#include "game/hud/UnitUIGamePlaySlotController.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Real seconds without a new scene after which the career is given up (a screen nobody can leave).
+constexpr float kStuckSeconds = 1800.0f;
+
+template <class T>
+T* First(engine::Scene& scene) {
+    for (const auto& e : scene.Entities())
+        if (T* t = e->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+const char* OutcomeText(CareerRunner::Outcome o) {
+    switch (o) {
+        case CareerRunner::Outcome::Win: return "won";
+        case CareerRunner::Outcome::Loss: return "lost";
+        case CareerRunner::Outcome::Timeout: return "timeout";
+    }
+    return "?";
+}
+
+int DearestSlot(const UIManager& hud) {
+    int dearest = 0;
+    for (const UnitUIGamePlaySlotController* slot : hud.unitUISlots)
+        if (slot && slot->GetEntity().ActiveInHierarchy()) dearest = std::max(dearest, slot->originalPrice);
+    return dearest;
+}
+
+int Gems() { return SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems; }
+
+}  // namespace
+
+CareerRunner::Career CareerRunner::Play(const Options& options) {
+    Career career;
+    career.seed = options.seed;
+    ScratchFolder folder;
+    if (folder.path.empty() || !engine::Storage::SetDataFolder(folder.path)) {
+        career.problem = "cannot make a scratch data folder";
+        return career;
+    }
+
+    engine::LogCapture log;
+    engine::Random::Seed(options.seed);
+    engine::Input::Reset();
+    engine::UI::Reset();
+    {
+        SaveSystem::SetBackgroundWrites(true);
+        SaveWriterModule saveWriter;
+        engine::Engine eng;
+        eng.AddModule(saveWriter);
+        AutoPlayer player(AutoPlayer::Human(), options.seed);
+        player.spend = options.policy == Policy::Spend;
+        player.forbidden = options.forbidden;
+        engine::Platform platform(eng, &player);
+        game::InstallStartup();
+        auto loads = std::make_shared<int>(0);
+        engine::SceneManager::AddLoadListener([loads](engine::Scene&) { ++*loads; });
+
+        std::vector<std::string> errors;
+        if (!engine::Content::RegisterBuildList(errors)) {
+            career.problem = errors.empty() ? "the build list cannot be read" : errors.front();
+        } else if (!engine::SceneManager::LoadSceneNow(0)) {
+            career.problem = "the first scene does not load";
+        }
+
+        int seenLoads = -1;
+        GameManager* game = nullptr;
+        UIManager* hud = nullptr;
+        bool ended = false;  // the current battle has ended
+        bool awaitingMenu = false;
+        float startedAt = 0.0f;
+        int shotsAtStart = 0;
+        float lastLoadAt = 0.0f;
+        while (career.problem.empty()) {
+            eng.Frame(kFrame);
+            engine::Scene* scene = engine::SceneManager::ActiveScene();
+            if (!scene) {
+                career.problem = "no scene is loaded";
+                break;
+            }
+            if (*loads != seenLoads) {
+                seenLoads = *loads;
+                lastLoadAt = engine::Time::unscaledTime;
+                game = First<GameManager>(*scene);
+                hud = First<UIManager>(*scene);
+                if (awaitingMenu && !game) {
+                    career.rows.back().gemsAfter = Gems();
+                    awaitingMenu = false;
+                }
+                if (game) {
+                    // A battle starts: what was bought since the last one belongs to that one's row.
+                    if (!career.rows.empty()) career.rows.back().bought = player.TakePurchases();
+                    if (static_cast<int>(career.rows.size()) >= options.battles) break;
+                    Row row;
+                    row.battle = static_cast<int>(career.rows.size()) + 1;
+                    row.fakeLevel = SaveSystem::saveData.playerData.levelSaveData.fakeLevel;
+                    career.rows.push_back(row);
+                    ended = false;
+                    startedAt = engine::Time::time;
+                    shotsAtStart = player.GetStats().shots;
+                }
+            }
+            if (engine::Time::unscaledTime - lastLoadAt > kStuckSeconds) {
+                career.problem = "stuck in \"" + scene->Name() + "\"";
+                break;
+            }
+            if (!game || ended) continue;
+            Row& row = career.rows.back();
+            const float seconds = engine::Time::time - startedAt;
+            if (game->isGameOver || seconds >= options.timeoutSeconds) {
+                row.outcome = !game->isGameOver ? Outcome::Timeout : game->win ? Outcome::Win : Outcome::Loss;
+                row.seconds = seconds;
+                row.shots = player.GetStats().shots - shotsAtStart;
+                row.coinsLeft = hud ? hud->money : 0;
+                row.dearestSlot = hud ? DearestSlot(*hud) : 0;
+                ended = true;
+                awaitingMenu = true;
+                if (row.outcome == Outcome::Timeout) {
+                    career.problem = "battle " + std::to_string(row.battle) + " did not end";
+                    break;
+                }
+            }
+        }
+        // The menu after the last battle has been shopped in (or the career stopped early).
+        if (!career.rows.empty() && career.rows.back().bought.empty()) career.rows.back().bought = player.TakePurchases();
+        career.gemsSpent = player.GetStats().gemsSpent;
+        for (const UnitSaveData& unit : SaveSystem::saveData.playerData.unitsList)
+            if (unit.isUnlocked) ++career.kindsOwned;
+        engine::SceneManager::Reset();
+        SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
+    }
+    engine::Input::Reset();
+    engine::UI::Reset();
+    if (career.problem.empty()) {
+        for (const auto& line : log.Lines()) {
+            if (line.level != engine::LogLevel::Error) continue;
+            career.problem = line.text;
+            break;
+        }
+    }
+    Summarise(career);
+    return career;
+}
+
+void CareerRunner::Summarise(Career& career) {
+    career.won = career.lost = career.furthest = 0;
+    std::vector<float> seconds;
+    for (const Row& r : career.rows) {
+        if (r.outcome == Outcome::Win) {
+            ++career.won;
+            career.furthest = std::max(career.furthest, r.fakeLevel);
+        } else {
+            ++career.lost;
+        }
+        seconds.push_back(r.seconds);
+    }
+    career.medianSeconds = 0.0f;
+    if (!seconds.empty()) {
+        std::sort(seconds.begin(), seconds.end());
+        const size_t n = seconds.size();
+        career.medianSeconds = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2.0f;
+    }
+}
+
+std::string CareerRunner::ToText(const Career& career) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Row& r : career.rows)
+        rows.push_back({{"battle", r.battle}, {"fakeLevel", r.fakeLevel}, {"outcome", static_cast<int>(r.outcome)},
+                        {"seconds", r.seconds}, {"shots", r.shots}, {"coinsLeft", r.coinsLeft},
+                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}});
+    const nlohmann::json j = {{"seed", career.seed},           {"rows", rows},
+                              {"kindsOwned", career.kindsOwned}, {"gemsSpent", career.gemsSpent},
+                              {"problem", career.problem}};
+    return j.dump();
+}
+
+CareerRunner::Career CareerRunner::FromText(const std::string& text) {
+    Career career;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        career.problem = "the career's process gave no result";
+        return career;
+    }
+    career.seed = j.value("seed", 0u);
+    career.kindsOwned = j.value("kindsOwned", 0);
+    career.gemsSpent = j.value("gemsSpent", 0);
+    career.problem = j.value("problem", std::string());
+    if (j.contains("rows") && j["rows"].is_array()) {
+        for (const auto& r : j["rows"]) {
+            Row row;
+            row.battle = r.value("battle", 0);
+            row.fakeLevel = r.value("fakeLevel", 0);
+            row.outcome = static_cast<Outcome>(r.value("outcome", 1));
+            row.seconds = r.value("seconds", 0.0f);
+            row.shots = r.value("shots", 0);
+            row.coinsLeft = r.value("coinsLeft", 0);
+            row.dearestSlot = r.value("dearestSlot", 0);
+            row.gemsAfter = r.value("gemsAfter", 0);
+            row.bought = r.value("bought", std::vector<std::string>());
+            career.rows.push_back(row);
+        }
+    }
+    Summarise(career);
+    return career;
+}
+
+std::string CareerRunner::Table(const Career& career) {
+    std::string out =
+        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought |\n"
+        "|---:|---:|---|---:|---:|---:|---:|---:|---|\n";
+    char line[256];
+    for (const Row& r : career.rows) {
+        std::string bought;
+        for (const std::string& b : r.bought) bought += (bought.empty() ? "" : ", ") + b;
+        std::snprintf(line, sizeof line, "| %d | %d | %s | %.1f | %d | %d | %d | %d | ", r.battle, r.fakeLevel,
+                      OutcomeText(r.outcome), r.seconds, r.shots, r.coinsLeft, r.dearestSlot, r.gemsAfter);
+        out += line + (bought.empty() ? std::string("-") : bought) + " |\n";
+    }
+    return out;
+}
+
+std::string CareerRunner::SummaryLine(const Career& c) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Career: %d battles, %d won, %d lost, furthest battle %d, median length %.1f s, %d kinds owned, %d "
+                  "gems spent",
+                  static_cast<int>(c.rows.size()), c.won, c.lost, c.furthest, c.medianSeconds, c.kindsOwned,
+                  c.gemsSpent);
+    return line;
+}
+
+std::vector<CareerRunner::Career> CareerRunner::PlayMany(const Options& options, int careers, int jobs,
+                                                         std::FILE* progress) {
+    auto play = [&](int i) {
+        Options o = options;
+        o.seed = options.seed + static_cast<unsigned>(i);
+        return ToText(Play(o));
+    };
+    auto report = [&](int i, const engine::ProcessPool::Result& result) {
+        if (!progress) return;
+        const Career c = FromText(result.text);
+        std::fprintf(progress, "seed %u: %s%s%s\n", options.seed + static_cast<unsigned>(i), SummaryLine(c).c_str(),
+                     c.problem.empty() && result.ok ? "" : " - ", result.ok ? c.problem.c_str() : "its process died");
+        std::fflush(progress);
+    };
+    std::vector<Career> out;
+    for (const auto& result : engine::ProcessPool::Run(careers, jobs, play, report)) {
+        Career c = FromText(result.text);
+        if (!result.ok) c.problem = "its process died";
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string CareerRunner::Overview(const std::vector<Career>& careers) {
+    std::string out =
+        "| seed | battles | won | lost | furthest battle | median length (s) | kinds owned | gems spent |\n"
+        "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    char line[256];
+    int battles = 0, won = 0;
+    std::vector<float> seconds, coinShare;
+    for (const Career& c : careers) {
+        std::snprintf(line, sizeof line, "| %u | %d | %d | %d | %d | %.1f | %d | %d |\n", c.seed,
+                      static_cast<int>(c.rows.size()), c.won, c.lost, c.furthest, c.medianSeconds, c.kindsOwned,
+                      c.gemsSpent);
+        out += line;
+        battles += static_cast<int>(c.rows.size());
+        won += c.won;
+        for (const Row& r : c.rows) {
+            seconds.push_back(r.seconds);
+            if (r.dearestSlot > 0) coinShare.push_back(static_cast<float>(r.coinsLeft) / static_cast<float>(r.dearestSlot));
+        }
+    }
+    auto median = [](std::vector<float> v) {
+        if (v.empty()) return 0.0f;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0f;
+    };
+    int furthestMin = careers.empty() ? 0 : careers.front().furthest, furthestMax = furthestMin;
+    for (const Career& c : careers) {
+        furthestMin = std::min(furthestMin, c.furthest);
+        furthestMax = std::max(furthestMax, c.furthest);
+    }
+    std::snprintf(line, sizeof line,
+                  "\nAll careers: %d battles, %d won (%.0f %%), furthest battle %d-%d, median length %.1f s, median "
+                  "coins left %.2f times the dearest slot\n",
+                  battles, won, battles ? 100.0 * won / battles : 0.0, furthestMin, furthestMax, median(seconds),
+                  median(coinShare));
+    out += line;
+    return out;
+}
