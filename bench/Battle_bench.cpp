@@ -294,11 +294,13 @@ void BM_StressBattleFrame(benchmark::State& state) {
     state.counters["engine_step_us"] = engineStep / n;  // the engine world's own b2World::Step
     if (b2World* w = battle.Box2D()) state.counters["bodies"] = w->GetBodyCount();
 }
-BENCHMARK(BM_StressBattleFrame)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames: the wall creeps on, and after some 1,300 frames the 24-row grid reaches the
+// danger zone and the battle ends (a faster frame would otherwise be run long enough to measure that).
+BENCHMARK(BM_StressBattleFrame)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_StressBattleAllocations(benchmark::State& state) {
     StressWorld battle(static_cast<int>(state.range(0)));
-    battle.Frames(300);  // a second warm-up: every list at its size
+    battle.Frames(300);  // a second warm-up: every list at its size (300 + 700 frames end before the battle)
     bench::TraceAllocations(true);
     const long long before = bench::Allocations();
     for (auto _ : state) battle.Frame();
@@ -306,7 +308,7 @@ void BM_StressBattleAllocations(benchmark::State& state) {
     bench::ReportAllocations(state, before, "allocs_per_frame");
     state.counters["arrows"] = battle.ArrowsInFlight();
 }
-BENCHMARK(BM_StressBattleAllocations)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressBattleAllocations)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(700);
 
 // Whole battles of "Level 2" played by the built-in player, headless, from the scene load to the end.
 void BM_WholeBattleHeadless(benchmark::State& state) {

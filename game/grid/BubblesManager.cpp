@@ -64,7 +64,16 @@ BubbleController* BubblesManager::Closest(const std::vector<BubbleController*>& 
     engine::Node::ReadBatch batch;
     BubbleController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (BubbleController* unit : units) {
+    const size_t count = units.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The scan mostly waits on memory: ask for the units (and their holders) a few steps ahead early.
+        if (i + 8 < count) __builtin_prefetch(units[i + 8]);
+        if (i + 4 < count && units[i + 4]) {
+            const engine::Node& ahead = units[i + 4]->GetNode();
+            __builtin_prefetch(&ahead);
+            if (ahead.Parent()) __builtin_prefetch(ahead.Parent());
+        }
+        BubbleController* unit = units[i];
         if (!unit || (skipMoney && unit->bubbleType == BubbleType::Money)) continue;
         if (!(unit->currentHitPoints > 0.0f)) continue;
         const float d = game::SqrDistance(unit->GetNode().Position(), pos);
