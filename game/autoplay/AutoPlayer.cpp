@@ -144,6 +144,20 @@ void AutoPlayer::PlayBattle(float now) {
     Buy();
 }
 
+float AutoPlayer::Upgraded(BubbleType kind) {
+    const UnitSaveData* unit = SaveSystem::saveData.playerData.FindUnit(kind);
+    if (!unit) return 1.0f;
+    float factor = 1.0f;
+    for (const UnitUpgradeSaveData* t : {&unit->damageUpgrade, &unit->healthUpgrade, &unit->attackRateUpgrade}) {
+        const float base = t->ValueAtLevel(1);
+        if (base <= 0.0f) continue;
+        const float gain = t->Value() / base;
+        // Hit points count for less than blows (as in the menu).
+        factor *= t->upgradeType == UpgradeType::HealthUpgrade ? std::sqrt(gain) : gain;
+    }
+    return factor;
+}
+
 bool AutoPlayer::Armed(BubbleType kind) {
     if (!UnitsPooler::instance) return true;
     for (const auto& entry : UnitsPooler::instance->unitsPooler.Pools)
@@ -185,6 +199,7 @@ void AutoPlayer::Buy() {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !Armed(slot->bubbleType) || slot->originalPrice <= 0) continue;
         if (cheapestBase == 0 || slot->originalPrice < cheapestBase) cheapestBase = slot->originalPrice;
     }
+    const float cheapestUpgraded = cheapest ? Upgraded(cheapest->bubbleType) : 1.0f;
     const int money = UIManager::e_GetMoney.IsServed() ? UIManager::e_GetMoney.Invoke() : 0;
     for (UnitUIGamePlaySlotController* slot : reader.hud->unitUISlots) {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !slot->BuyCheck() || !slot->button) continue;
@@ -206,7 +221,12 @@ void AutoPlayer::Buy() {
         // so that a battle whose slots are all dearer weighs a merge the same.
         const float dearer = cheapestBase > 0 ? static_cast<float>(slot->originalPrice) / static_cast<float>(cheapestBase)
                                               : static_cast<float>(slot->originalPrice) / 10.0f;
-        const float score = (plan.found ? plan.score : 0.0f) + 30.0f * dearer;
+        // Its base price says how strong it came; the upgrades bought since make a kind stronger
+        // still (a dagger raised for thirty battles outfights a spear bought last week). The ultra
+        // unit's touch has no upgrades: its price says it all.
+        const bool passes = stats.natures[static_cast<size_t>(slot->bubbleType) % stats.natures.size()].passesThrough;
+        const float upgraded = passes ? 1.0f : Upgraded(slot->bubbleType) / cheapestUpgraded;
+        const float score = (plan.found ? plan.score : 0.0f) + 30.0f * dearer * upgraded;
         if (score > bestScore) {
             bestScore = score;
             best = slot;

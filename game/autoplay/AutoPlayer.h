@@ -87,6 +87,8 @@ private:
     static bool CanMerge(int kind);
     // Whether units of the kind fight: a weapon, or the ultra unit's touch (the units pool's template says).
     static bool Armed(BubbleType kind);
+    // How much the upgrades bought in the menu have raised the kind's units: 1 with none.
+    static float Upgraded(BubbleType kind);
     // Notes what each kind's units are, from the units pool's templates.
     void LearnNatures();
 
