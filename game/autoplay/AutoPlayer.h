@@ -20,6 +20,9 @@
 // frame is seen in that frame.
 class AutoPlayer : public engine::EngineModule {
 public:
+    // How much the upgrades bought in the menu have raised the kind's units (the save's levels): 1 with
+    // none; damage and attack speed count fully, hit points by their square root.
+    static float Upgraded(BubbleType kind);
     // Real seconds the player takes.
     struct Pace {
         float think = 0.3f;  // from seeing a loaded unit (or finishing a gesture) to the next action
@@ -87,8 +90,6 @@ private:
     static bool CanMerge(int kind);
     // Whether units of the kind fight: a weapon, or the ultra unit's touch (the units pool's template says).
     static bool Armed(BubbleType kind);
-    // How much the upgrades bought in the menu have raised the kind's units: 1 with none.
-    static float Upgraded(BubbleType kind);
     // Notes what each kind's units are, from the units pool's templates.
     void LearnNatures();
 

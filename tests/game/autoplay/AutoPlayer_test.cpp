@@ -238,3 +238,21 @@ TEST_F(AutoplayBattle, TapsThroughATutorialPanelThatHoldsTime) {
 }
 
 }  // namespace
+
+TEST(AutoPlayerUpgraded, TheBoughtLevelsMakeAKindStronger) {
+    PlayerSaveData saved = SaveSystem::saveData.playerData;
+    UnitSaveData unit;
+    unit.bubbleType = BubbleType::Spear;
+    unit.damageUpgrade = {UpgradeType::DamageUpgrade, 1, 10.0f, 10.0f, 50, 10};
+    unit.healthUpgrade = {UpgradeType::HealthUpgrade, 1, 100.0f, 20.0f, 50, 10};
+    unit.attackRateUpgrade = {UpgradeType::AttackRateUpgrade, 1, 1.0f, 5.0f, 50, 10};
+    SaveSystem::saveData.playerData.unitsList = {unit};
+    EXPECT_FLOAT_EQ(AutoPlayer::Upgraded(BubbleType::Spear), 1.0f);
+    // Damage twice raised by 10 %, hit points twice by 20 % (counted by the square root: 1.2).
+    SaveSystem::saveData.playerData.unitsList[0].damageUpgrade.level = 3;
+    SaveSystem::saveData.playerData.unitsList[0].healthUpgrade.level = 3;
+    EXPECT_NEAR(AutoPlayer::Upgraded(BubbleType::Spear), 1.21f * 1.2f, 1e-4f);
+    // A kind the save does not know has nothing bought.
+    EXPECT_FLOAT_EQ(AutoPlayer::Upgraded(BubbleType::Sword), 1.0f);
+    SaveSystem::saveData.playerData = saved;
+}
