@@ -34,6 +34,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/AutoplayOptions.h"
 #include "game/autoplay/BalanceRunner.h"
 #include "game/autoplay/CareerRunner.h"
 #include "engine/platform/ProcessPool.h"
@@ -88,12 +89,12 @@ std::vector<int> BattleScenes() {
 }
 
 // --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
-int PlayLevels(const engine::CommandLine& cl) {
+int PlayLevels(const engine::CommandLine& cl, const AutoplayOptions& ap) {
     BalanceRunner::Options options;
-    std::sscanf(cl.levels->c_str(), "%d-%d", &options.firstLevel, &options.lastLevel);
-    options.runs = cl.runs.value_or(1);
+    std::sscanf(ap.levels->c_str(), "%d-%d", &options.firstLevel, &options.lastLevel);
+    options.runs = ap.runs.value_or(1);
     options.seed = cl.seed.value_or(1);
-    options.jobs = cl.jobs.value_or(engine::ProcessPool::DefaultJobs());
+    options.jobs = ap.jobs.value_or(engine::ProcessPool::DefaultJobs());
     engine::Log::SetQuiet(true);
     std::printf("Autoplay: Level %d-%d, %d run%s each, seed %u\n\n", options.firstLevel, options.lastLevel, options.runs,
                 options.runs == 1 ? "" : "s", options.seed);
@@ -105,22 +106,22 @@ int PlayLevels(const engine::CommandLine& cl) {
 }
 
 // --autoplay --career N [--policy spend|hoard] [--seed S] [--careers C] [--jobs J] [--forbid KIND]
-int PlayCareers(const engine::CommandLine& cl) {
+int PlayCareers(const engine::CommandLine& cl, const AutoplayOptions& ap) {
     CareerRunner::Options options;
-    options.battles = *cl.career;
-    options.policy = cl.policy.value_or("spend") == "hoard" ? CareerRunner::Policy::Hoard : CareerRunner::Policy::Spend;
+    options.battles = *ap.career;
+    options.policy = ap.policy.value_or("spend") == "hoard" ? CareerRunner::Policy::Hoard : CareerRunner::Policy::Spend;
     options.seed = cl.seed.value_or(1);
-    if (cl.forbid) {
+    if (ap.forbid) {
         const auto& names = engine::EnumNames<BubbleType>::names;
         for (size_t i = 0; i < std::size(names); ++i)
-            if (names[i] && *cl.forbid == names[i]) options.forbidden = static_cast<int>(i);
+            if (names[i] && *ap.forbid == names[i]) options.forbidden = static_cast<int>(i);
         if (options.forbidden < 0) {
-            std::fprintf(stderr, "bubble-siege: --forbid: no unit kind \"%s\"\n", cl.forbid->c_str());
+            std::fprintf(stderr, "bubble-siege: --forbid: no unit kind \"%s\"\n", ap.forbid->c_str());
             return 2;
         }
     }
-    const int careers = cl.careers.value_or(1);
-    const int jobs = cl.jobs.value_or(engine::ProcessPool::DefaultJobs());
+    const int careers = ap.careers.value_or(1);
+    const int jobs = ap.jobs.value_or(engine::ProcessPool::DefaultJobs());
     engine::Log::SetQuiet(true);
     const std::vector<CareerRunner::Career> played = CareerRunner::PlayMany(options, careers, jobs, stderr);
     bool anyPlayed = false;
@@ -292,13 +293,14 @@ bool SeedReplayFolder(const engine::ReplayFile::Header& header, std::string& err
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    engine::CommandLine cl = engine::CommandLine::Parse(args);
+    engine::CommandLine cl = engine::CommandLine::Parse(args, AutoplayOptions::Describe());
+    const AutoplayOptions ap = AutoplayOptions::From(cl);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "bubble-siege: %s\n", cl.error.c_str());
         return 2;
     }
     if (cl.help) {
-        std::printf("%s", engine::CommandLine::Usage().c_str());
+        std::printf("%s", engine::CommandLine::Usage(AutoplayOptions::Describe()).c_str());
         return 0;
     }
     if (cl.version) {
@@ -316,31 +318,31 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl.validate) return Validate();
-    if ((cl.levels || cl.runs || cl.career || cl.careers || cl.policy || cl.jobs || cl.forbid) && !cl.autoplay) {
+    if ((ap.levels || ap.runs || ap.career || ap.careers || ap.policy || ap.jobs || ap.forbid) && !ap.autoplay) {
         std::fprintf(stderr, "bubble-siege: --levels, --runs, --career, --careers, --policy, --forbid and --jobs go with --autoplay\n");
         return 2;
     }
-    if (cl.career && cl.levels) {
+    if (ap.career && ap.levels) {
         std::fprintf(stderr, "bubble-siege: --career and --levels cannot be used together\n");
         return 2;
     }
-    if ((cl.careers || cl.policy || cl.forbid) && !cl.career) {
+    if ((ap.careers || ap.policy || ap.forbid) && !ap.career) {
         std::fprintf(stderr, "bubble-siege: --careers, --policy and --forbid need --career N\n");
         return 2;
     }
-    if (cl.jobs && !cl.career && !cl.levels) {
+    if (ap.jobs && !ap.career && !ap.levels) {
         std::fprintf(stderr, "bubble-siege: --jobs needs --levels A-B or --career N\n");
         return 2;
     }
-    if (cl.autoplay && cl.input) {
+    if (ap.autoplay && cl.input) {
         std::fprintf(stderr, "bubble-siege: --autoplay and --input cannot be used together\n");
         return 2;
     }
-    if (cl.autoplay && cl.runs && !cl.levels) {
+    if (ap.autoplay && ap.runs && !ap.levels) {
         std::fprintf(stderr, "bubble-siege: --runs needs --levels A-B\n");
         return 2;
     }
-    if (cl.replay && (cl.input || cl.autoplay || cl.record || cl.seed || cl.scene || cl.watch)) {
+    if (cl.replay && (cl.input || ap.autoplay || cl.record || cl.seed || cl.scene || cl.watch)) {
         std::fprintf(stderr, "bubble-siege: --replay plays what was recorded; it does not go with --input, --autoplay, "
                              "--record, --seed, --scene or --watch\n");
         return 2;
@@ -396,19 +398,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (cl.contactSheet && (cl.watch || cl.autoplay || cl.input || cl.scene || cl.screenshot)) {
+    if (cl.contactSheet && (cl.watch || ap.autoplay || cl.input || cl.scene || cl.screenshot)) {
         std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
         return 2;
     }
 
     // Battle tables and careers play in fresh data folders of their own and never touch this one.
-    if (cl.autoplay && cl.levels) return PlayLevels(cl);
-    if (cl.autoplay && cl.career) {
+    if (ap.autoplay && ap.levels) return PlayLevels(cl, ap);
+    if (ap.autoplay && ap.career) {
         if (cl.dataDir) {
             std::fprintf(stderr, "bubble-siege: --career plays in fresh data folders of its own; --data-dir is not used\n");
             return 2;
         }
-        return PlayCareers(cl);
+        return PlayCareers(cl, ap);
     }
     // One instance per data folder: a second one would remove the first one's files in flight.
     if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
@@ -422,7 +424,7 @@ int main(int argc, char** argv) {
     eng.AddModule(saveWriter);
     // The built-in player takes its time in a window, so that it can be watched.
     std::unique_ptr<AutoPlayer> autoplayer;
-    if (cl.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
+    if (ap.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
     engine::ReplayPlayer player(replay);
     engine::EngineModule* first = nullptr;
     if (cl.input) first = &script;

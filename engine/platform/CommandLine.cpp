@@ -12,7 +12,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 }
 }  // namespace
 
-CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::vector<Option>& options) {
     CommandLine c;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -40,7 +40,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--version") c.version = true;
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
-        else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--state-hash") c.stateHash = true;
         else if (a == "--paused") c.paused = true;
         else if (a == "--record") { if (value(text)) c.record = text; }
@@ -53,38 +52,29 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") { if (value(text)) c.screenshot = text; }
         else if (a == "--input") { if (value(text)) c.input = text; }
         else if (a == "--contact-sheet") { if (value(text)) c.contactSheet = text; }
-        else if (a == "--levels") {
-            if (value(text)) {
-                size_t dash = text.find('-');
-                long long from = 0, to = 0;
-                if (dash == std::string::npos || !ParseInt(text.substr(0, dash), 1, 100000, from) ||
-                    !ParseInt(text.substr(dash + 1), 1, 100000, to) || to < from)
-                    c.error = "--levels: expected A-B with 1 <= A <= B, found \"" + text + "\"";
-                else
-                    c.levels = text;
-            }
-        }
         else if (a == "--frames") { if (number(0, 100000000, n)) c.frames = static_cast<int>(n); }
-        else if (a == "--runs") { if (number(1, 100000, n)) c.runs = static_cast<int>(n); }
-        else if (a == "--career") { if (number(1, 100000, n)) c.career = static_cast<int>(n); }
-        else if (a == "--careers") { if (number(1, 10000, n)) c.careers = static_cast<int>(n); }
-        else if (a == "--jobs") { if (number(1, 1024, n)) c.jobs = static_cast<int>(n); }
-        else if (a == "--policy") {
-            if (value(text)) {
-                if (text == "spend" || text == "hoard") c.policy = text;
-                else c.error = "--policy: expected spend or hoard, found \"" + text + "\"";
+        else if (a == "--seed") { if (number(0, 4294967295LL, n)) c.seed = static_cast<unsigned>(n); }
+        else {
+            const Option* o = nullptr;
+            for (const Option& d : options)
+                if (d.name == a) o = &d;
+            if (!o) c.error = "unknown option \"" + a + "\" (see --help)";
+            else if (o->argument.empty()) c.extra[a] = "";
+            else if (o->min < o->max ? number(o->min, o->max, n) : value(text)) {
+                const std::string& given = args[i];
+                std::string problem = o->check ? o->check(given) : std::string();
+                if (!problem.empty()) c.error = a + ": " + problem;
+                else c.extra[a] = given;
             }
         }
-        else if (a == "--forbid") { if (value(text)) c.forbid = text; }
-        else if (a == "--seed") { if (number(0, 4294967295LL, n)) c.seed = static_cast<unsigned>(n); }
-        else c.error = "unknown option \"" + a + "\" (see --help)";
         if (!c.error.empty()) break;
     }
     return c;
 }
 
-std::string CommandLine::Usage() {
-    return "Usage: bubble-siege [options]\n"
+std::string CommandLine::Usage(const std::vector<Option>& options) {
+    std::string usage =
+        "Usage: bubble-siege [options]\n"
            "  --help              show this help and exit\n"
            "  --version           print the version and exit\n"
            "  --headless          run without a window (fixed 1/60 s frames)\n"
@@ -105,15 +95,13 @@ std::string CommandLine::Usage() {
            "  --state-hash        print a hash of the save and the battle at exit\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
            "  --watch             reload the running scene when its scene file or a template changes\n"
-           "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n"
-           "  --autoplay          let the built-in player play\n"
-           "  --levels A-B        autoplay: the battles to play (headless)\n"
-           "  --runs N            autoplay: runs per battle\n"
-           "  --career N          autoplay: play N battles from a fresh save, through the menu (headless)\n"
-           "  --policy P          autoplay career: spend (buys in the menu) or hoard (never spends)\n"
-           "  --careers C         autoplay: C careers, seeds S, S+1, ...\n"
-           "  --forbid KIND       autoplay career: never buy KIND in the store (Spear, Sword, ...)\n"
-           "  --jobs J            autoplay: battles or careers at once (default: the number of cores)\n";
+           "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n";
+    for (const Option& o : options) {
+        std::string line = "  " + o.name + (o.argument.empty() ? "" : " " + o.argument);
+        line += line.size() < 22 ? std::string(22 - line.size(), ' ') : std::string(2, ' ');
+        usage += line + o.help + "\n";
+    }
+    return usage;
 }
 
 }  // namespace engine

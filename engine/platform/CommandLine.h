@@ -1,17 +1,30 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// The game's command line. Parse never exits; it reports a bad flag or value in `error`.
+// The program's command line: the engine's own options, and the ones the program describes with
+// `Option` (listed after the engine's in Usage). Parse never exits; it reports a bad flag or value in `error`.
 struct CommandLine {
+    struct Option {
+        std::string name;      // "--runs"
+        std::string argument;  // "N"; empty for a switch
+        std::string help;      // one line
+        // With min < max the value is a whole number in [min, max].
+        long long min = 0;
+        long long max = 0;
+        // Further checks of the value: returns what is wrong (shown after "NAME: "), or "" when it is fine.
+        std::function<std::string(const std::string& value)> check;
+    };
+
     bool help = false;
     bool version = false;
     bool headless = false;
     bool validate = false;
-    bool autoplay = false;
     bool stateHash = false;
     bool paused = false;  // replay: start paused, a key steps one frame
     bool frameStats = false;
@@ -26,17 +39,12 @@ struct CommandLine {
     std::optional<std::string> record;  // replay file to write
     std::optional<std::string> replay;  // replay file to play
     std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
-    std::optional<std::string> levels;  // autoplay: "A-B"
-    std::optional<int> runs;            // autoplay: runs per level
-    std::optional<int> career;          // autoplay: battles of a career from a fresh save
-    std::optional<int> careers;         // autoplay: careers, of seeds S, S+1, ...
-    std::optional<std::string> policy;  // autoplay careers: "spend" or "hoard"
-    std::optional<std::string> forbid;  // autoplay careers: a store kind never bought
-    std::optional<int> jobs;            // autoplay: battles or careers played at once
+    // The described options given, by name: the value, or "" for a switch. A number is checked already.
+    std::map<std::string, std::string> extra;
     std::string error;
 
-    static CommandLine Parse(const std::vector<std::string>& args);
-    static std::string Usage();
+    static CommandLine Parse(const std::vector<std::string>& args, const std::vector<Option>& options = {});
+    static std::string Usage(const std::vector<Option>& options = {});
 };
 
 }  // namespace engine

@@ -1,6 +1,4 @@
-#include "engine/ui/ClickCounter.h"
-
-namespace engine {
+#include "samples/ClickCounter.h"
 
 void ClickCounter::Start() { Show(); }
 
@@ -15,5 +13,3 @@ void ClickCounter::Show() {
 }
 
 ENGINE_REGISTER_COMPONENT(ClickCounter)
-
-}  // namespace engine

@@ -5,20 +5,18 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/UIText.h"
 
-namespace engine {
-
-// Counts presses of a button bound to Bump and shows the count (the demo scene's button).
-class ClickCounter : public Component {
+// Counts presses of a button bound to Bump and shows the count (the button of the Demo sample scene).
+class ClickCounter : public engine::Component {
 public:
-    UIText* label = nullptr;
+    engine::UIText* label = nullptr;
     std::string prefix = "Pressed ";
-    ParticleEffect* effect = nullptr;   // played on every press, if set
+    engine::ParticleEffect* effect = nullptr;   // played on every press, if set
     int count = 0;
 
     void Start() override;
     void Bump();
 
-    static void Describe(TypeBuilder<ClickCounter>& t) {
+    static void Describe(engine::TypeBuilder<ClickCounter>& t) {
         t.Field("label", &ClickCounter::label).Required()
             .Field("prefix", &ClickCounter::prefix)
             .Field("effect", &ClickCounter::effect)
@@ -29,5 +27,3 @@ public:
 private:
     void Show();
 };
-
-}  // namespace engine

@@ -4,10 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
-namespace engine {
-
-// Moves its node round a circle about the place it started from (the demo scene's trail).
-class DemoMover : public Component {
+// Moves its node round a circle about the place it started from (the trail of the Demo sample scene).
+class DemoMover : public engine::Component {
 public:
     float radius = 1.5f;
     float degreesPerSecond = 180.0f;
@@ -16,7 +14,7 @@ public:
     void Start() override;
     void Update() override;
 
-    static void Describe(TypeBuilder<DemoMover>& t) {
+    static void Describe(engine::TypeBuilder<DemoMover>& t) {
         t.Field("radius", &DemoMover::radius)
             .Field("degreesPerSecond", &DemoMover::degreesPerSecond)
             .Field("spinDegreesPerSecond", &DemoMover::spinDegreesPerSecond);
@@ -26,5 +24,3 @@ private:
     glm::vec3 centre{0.0f};
     float angle = 0.0f;
 };
-
-}  // namespace engine

@@ -1,22 +1,18 @@
-#include "engine/render/DemoMover.h"
+#include "samples/DemoMover.h"
 
 #include <cmath>
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
-namespace engine {
-
 void DemoMover::Start() { centre = GetNode().localPosition; }
 
 void DemoMover::Update() {
-    angle += degreesPerSecond * Time::deltaTime;
+    angle += degreesPerSecond * engine::Time::deltaTime;
     const float a = glm::radians(angle);
     GetNode().localPosition = centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * radius;
     if (spinDegreesPerSecond != 0.0f)
-        GetNode().SetLocalAngle(GetNode().LocalAngle() + spinDegreesPerSecond * Time::deltaTime);
+        GetNode().SetLocalAngle(GetNode().LocalAngle() + spinDegreesPerSecond * engine::Time::deltaTime);
 }
 
 ENGINE_REGISTER_COMPONENT(DemoMover)
-
-}  // namespace engine

@@ -1,0 +1,53 @@
+// Options the program describes to the engine's command line: switches, numbers in a range and
+// values with a check of their own, parsed with the engine's messages and listed after its options.
+#include <gtest/gtest.h>
+
+#include "engine/platform/CommandLine.h"
+
+namespace {
+
+using engine::CommandLine;
+
+const std::vector<CommandLine::Option> kOptions = {
+    {"--loud", "", "a switch"},
+    {"--count", "N", "a number", 1, 10},
+    {"--mode", "M", "fast or slow", 0, 0,
+     [](const std::string& v) { return v == "fast" || v == "slow" ? "" : "expected fast or slow, found \"" + v + "\""; }},
+    {"--a-rather-long-name", "FILE", "wider than the column"},
+};
+
+TEST(CommandLineTest, DescribedOptionsParseBesideTheEngineOnesOrReportTheFirstProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> extra;
+        std::string error;
+    } cases[] = {
+        {{"--loud", "--headless", "--count", "10", "--mode", "slow"}, {{"--loud", ""}, {"--count", "10"}, {"--mode", "slow"}}, ""},
+        {{"--count", "0"}, {}, "--count: \"0\" is not a whole number from 1 to 10"},
+        {{"--count", "3x"}, {}, "--count: \"3x\" is not a whole number from 1 to 10"},
+        {{"--count"}, {}, "--count needs a value"},
+        {{"--mode", "--loud"}, {}, "--mode needs a value"},
+        {{"--mode", "medium", "--bogus"}, {}, "--mode: expected fast or slow, found \"medium\""},
+        {{"--loud", "--bogus", "--count", "0"}, {{"--loud", ""}}, "unknown option \"--bogus\" (see --help)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        CommandLine cl = CommandLine::Parse(c.args, kOptions);
+        EXPECT_EQ(cl.error, c.error);
+        EXPECT_EQ(cl.extra, c.extra);
+    }
+    EXPECT_EQ(CommandLine::Parse({"--loud"}).error, "unknown option \"--loud\" (see --help)");
+}
+
+TEST(CommandLineTest, UsageListsTheDescribedOptionsLastInTheHelpColumn) {
+    const std::string plain = CommandLine::Usage();
+    const std::string usage = CommandLine::Usage(kOptions);
+    ASSERT_EQ(usage.substr(0, plain.size()), plain);
+    EXPECT_EQ(usage.substr(plain.size()),
+              "  --loud              a switch\n"
+              "  --count N           a number\n"
+              "  --mode M            fast or slow\n"
+              "  --a-rather-long-name FILE  wider than the column\n");
+}
+
+}  // namespace
