@@ -13,18 +13,37 @@ class Entity;
 
 // An entity's placement: local position, rotation and scale under an optional parent node.
 // World values are derived from the parent chain on demand and kept until the local values of this
-// node or of one of its ancestors change (the local fields are plain fields, so each ask compares
-// them, bit for bit, with the values the cached ones were made from; that is far cheaper than the
-// arithmetic and gives exactly the same results).
+// node or of one of its ancestors are set again (each setter marks the node changed).
 class Node {
 public:
     explicit Node(Entity& owner) : entity(&owner) {}
+    ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition = position;
+        Changed();
+    }
+    void SetLocalX(float x) {
+        localPosition.x = x;
+        Changed();
+    }
+    void SetLocalY(float y) {
+        localPosition.y = y;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation = rotation;
+        Changed();
+    }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale = scale;
+        Changed();
+    }
 
     Entity& GetEntity() const { return *entity; }
     Node* Parent() const { return parent; }
@@ -72,6 +91,22 @@ public:
         bool outer;
     };
 
+    // Told when the world placement of a watched node may have changed: its own local values or an
+    // ancestor's were set, or it or an ancestor was re-parented; and when a watched node goes away.
+    // A node has one watcher at most.
+    class Watcher {
+    public:
+        virtual void NodeMoved(Node& node) = 0;
+        virtual void NodeGone(Node& node) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    // Watches the node with `tag` for the watcher to know it by; nullptr stops watching.
+    void Watch(Watcher* newWatcher, int newTag = 0);
+    Watcher* GetWatcher() const { return watcher; }
+    int WatchTag() const { return watchTag; }
+
     // The shortest turn that carries `from` onto `to`; identity when either is (nearly) zero.
     static glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
     static glm::quat AngleZ(float degrees);
@@ -81,11 +116,9 @@ private:
     friend class Entity;
     friend class Scene;
 
-    // World values made from `seen*` (this node's local values) and the parent's cache of `parentStamp`.
+    // World values made from this node's local values of `seenVersion` and the parent's cache of `parentStamp`.
     struct Cache {
-        glm::vec3 seenPosition{0.0f};
-        glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 seenScale{1.0f};
+        std::uint64_t seenVersion = 0;
         const Node* seenParent = nullptr;
         std::uint64_t parentStamp = 0;
         std::uint64_t stamp = 0;  // unique over all nodes; a new one each time the values below go stale
@@ -97,6 +130,12 @@ private:
         glm::mat4 toWorld{1.0f};
         glm::mat4 toLocal{1.0f};
     };
+    void Changed() {
+        ++version;
+        if (watcher || watchedBelow) TellWatchers();
+    }
+    // Tells the watchers of this node and of the nodes below it that they may have moved.
+    void TellWatchers();
     // Brings the caches of this node and its ancestors up to date with their local values.
     void Refresh() const;
     // These expect Refresh to have run.
@@ -104,9 +143,17 @@ private:
     const glm::vec3& CachedScale() const;
     const glm::mat4& CachedToWorld() const;
 
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    std::uint64_t version = 1;  // a new one each time a local value is set
     Entity* entity;
     Node* parent = nullptr;
     std::vector<Node*> children;
+    Watcher* watcher = nullptr;
+    int watchTag = 0;
+    // Some node below this one is or was watched (never cleared: a stale mark costs a look, no more).
+    bool watchedBelow = false;
     mutable Cache cache;
 };
 

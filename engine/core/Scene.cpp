@@ -48,9 +48,9 @@ Entity& CloneTree(Scene& scene, const Entity& original, Node* parent, CloneMap& 
     copy.SetActive(original.ActiveSelf());
     const Node& from = original.GetNode();
     Node& to = copy.GetNode();
-    to.localPosition = from.localPosition;
-    to.localRotation = from.localRotation;
-    to.localScale = from.localScale;
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
     map.entities[&original] = &copy;
     for (const auto& c : original.Components()) {
         const TypeInfo& type = c->Type();

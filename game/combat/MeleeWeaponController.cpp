@@ -3,7 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 
-void MeleeWeaponController::Start() { originalLocalPosition = GetNode().localPosition; }
+void MeleeWeaponController::Start() { originalLocalPosition = GetNode().LocalPosition(); }
 
 void MeleeWeaponController::Attack() { StartRoutine(AttackRoutine()); }
 

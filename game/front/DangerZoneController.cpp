@@ -32,7 +32,7 @@ void DangerZoneController::OnDisable() {
 void DangerZoneController::Start() {
     if (spriteView) originalColor = spriteView->color;
     currentColor = originalColor;
-    if (gradientTransform) gradientOriginalScale = gradientTransform->localScale;
+    if (gradientTransform) gradientOriginalScale = gradientTransform->LocalScale();
 }
 
 float DangerZoneController::Triangle(float t, float length) {
@@ -53,7 +53,7 @@ void DangerZoneController::FadeTowards(const glm::vec4& color) {
 void DangerZoneController::GradientOff() {
     if (!gradientTransform) return;
     gradientTransform->GetEntity().SetActive(false);
-    gradientTransform->localScale = glm::vec3(gradientOriginalScale.x, gradientSize.x, gradientOriginalScale.z);
+    gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, gradientSize.x, gradientOriginalScale.z));
 }
 
 void DangerZoneController::Report(bool warning) { e_OnDangerZoneStateChange.InvokeIfServed(warning); }
@@ -74,8 +74,7 @@ void DangerZoneController::Update() {
         currentValue = gradientSize.x + Triangle(engine::Time::time * gradientSpeed, gradientSize.y - gradientSize.x);
         if (gradientTransform) {
             gradientTransform->GetEntity().SetActive(true);
-            gradientTransform->localScale =
-                glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z);
+            gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z));
         }
         Report(true);
     } else {
