@@ -82,4 +82,46 @@ TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {
     EXPECT_EQ(leaf.Position(), Expected(leaf));
 }
 
+struct MoveLog : Node::Watcher {
+    int moved = 0;
+    int gone = 0;
+    void NodeMoved(Node&) override { ++moved; }
+    void NodeGone(Node&) override { ++gone; }
+};
+
+TEST_F(Chain, AWatcherHearsEveryChangeOfTheWorldPlacementAndTheNodesEnd) {
+    MoveLog log;
+    leaf.Watch(&log, 7);
+    EXPECT_EQ(leaf.WatchTag(), 7);
+    const struct {
+        const char* what;
+        void (*change)(Chain&);
+    } changes[] = {
+        {"own position", [](Chain& c) { c.leaf.SetLocalY(1.0f); }},
+        {"parent's turn", [](Chain& c) { c.mid.SetLocalAngle(10.0f); }},
+        {"root's scale", [](Chain& c) { c.root.SetLocalScale({3.0f, 3.0f, 1.0f}); }},
+        {"world position", [](Chain& c) { c.root.SetPosition({0.0f, -1.0f, 0.0f}); }},
+        {"re-parented", [](Chain& c) { c.leaf.SetParent(&c.root, false); }},
+        {"new parent moves", [](Chain& c) { c.root.SetLocalX(5.0f); }},
+    };
+    for (const auto& c : changes) {
+        const int before = log.moved;
+        c.change(*this);
+        EXPECT_GT(log.moved, before) << c.what;
+    }
+    const int before = log.moved;
+    mid.SetLocalX(-3.0f);  // no longer an ancestor
+    EXPECT_EQ(log.moved, before);
+
+    engine::Entity& other = scene.CreateEntity("other");
+    other.GetNode().Watch(&log);
+    scene.Destroy(other);
+    scene.FlushDestroyed();
+    EXPECT_EQ(log.gone, 1) << "told before the node goes, so the watcher keeps no dangling node";
+    leaf.Watch(nullptr);
+    root.SetLocalX(1.0f);
+    EXPECT_EQ(log.moved, before);
+}
+
 }  // namespace
+
