@@ -11,10 +11,6 @@
 namespace engine {
 namespace {
 
-std::uint64_t nextStamp = 1;
-std::uint64_t readBatch = 0;  // the open read batch, 0 for none
-std::uint64_t nextReadBatch = 1;
-
 enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kToWorld = 8, kToLocal = 16 };
 
 }  // namespace
@@ -30,36 +26,23 @@ void Node::Watch(Watcher* newWatcher, int newTag) {
         for (Node* n = parent; n && !n->watchedBelow; n = n->parent) n->watchedBelow = true;
 }
 
-void Node::TellWatchers() {
-    if (watcher) watcher->NodeMoved(*this);
+void Node::TellWatchers(bool self) {
+    if (watcher && self) watcher->NodeMoved(*this);
     if (watchedBelow)
         for (Node* child : children)
-            if (child->watcher || child->watchedBelow) child->TellWatchers();
+            if (child->watcher || child->watchedBelow) child->TellWatchers(true);
 }
 
-Node::ReadBatch::ReadBatch() : outer(readBatch == 0) {
-    if (outer) readBatch = nextReadBatch++;
-}
-
-Node::ReadBatch::~ReadBatch() {
-    if (outer) readBatch = 0;
-}
-
-void Node::Refresh() const {
-    if (readBatch != 0) {
-        if (cache.checkedIn == readBatch) return;
-        cache.checkedIn = readBatch;
-    }
-    if (parent) parent->Refresh();
-    const std::uint64_t parentStamp = parent ? parent->cache.stamp : 0;
-    if (cache.stamp != 0 && cache.seenParent == parent && cache.parentStamp == parentStamp &&
-        cache.seenVersion == version)
-        return;
-    cache.seenVersion = version;
-    cache.seenParent = parent;
-    cache.parentStamp = parentStamp;
-    cache.stamp = nextStamp++;
+void Node::MarkStale() {
+    cache.stale = true;
     cache.have = 0;
+    for (Node* child : children)
+        if (!child->cache.stale) child->MarkStale();
+}
+
+void Node::RefreshChain() const {
+    if (parent) parent->Refresh();
+    cache.stale = false;
 }
 
 const glm::quat& Node::CachedRotation() const {
@@ -114,6 +97,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     parent = newParent;
     if (parent) parent->children.push_back(this);
     ++Entity::structureVersion;
+    if (!cache.stale) MarkStale();
     if (watcher || watchedBelow)
         for (Node* n = parent; n && !n->watchedBelow; n = n->parent) n->watchedBelow = true;
     if (worldPositionStays) {

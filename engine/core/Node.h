@@ -13,7 +13,7 @@ class Entity;
 
 // An entity's placement: local position, rotation and scale under an optional parent node.
 // World values are derived from the parent chain on demand and kept until the local values of this
-// node or of one of its ancestors are set again (each setter marks the node changed).
+// node or of one of its ancestors are set again: each setter marks the node and those below it stale.
 class Node {
 public:
     explicit Node(Entity& owner) : entity(&owner) {}
@@ -38,11 +38,11 @@ public:
     }
     void SetLocalRotation(const glm::quat& rotation) {
         localRotation = rotation;
-        Changed();
+        Changed(false);
     }
     void SetLocalScale(const glm::vec3& scale) {
         localScale = scale;
-        Changed();
+        Changed(false);
     }
 
     Entity& GetEntity() const { return *entity; }
@@ -77,22 +77,19 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
-    // While one is open, each node's local values are checked against its cache once only, however
-    // many world values are asked for: open one around a loop that reads many placements sharing
-    // ancestors (a target search) and moves no node. Nested ones join the outer one.
+    // Marks a loop that reads many placements and moves no node. Kept for its callers: a cached
+    // world value is now known fresh without a look up the chain, so a batch costs and changes nothing.
     class ReadBatch {
     public:
-        ReadBatch();
-        ~ReadBatch();
+        ReadBatch() {}
+        ~ReadBatch() {}
         ReadBatch(const ReadBatch&) = delete;
         ReadBatch& operator=(const ReadBatch&) = delete;
-
-    private:
-        bool outer;
     };
 
-    // Told when the world placement of a watched node may have changed: its own local values or an
-    // ancestor's were set, or it or an ancestor was re-parented; and when a watched node goes away.
+    // Told when the world position of a watched node may have changed: its own local position or an
+    // ancestor's local values were set, or it or an ancestor was re-parented (its own turn or scale
+    // alone moves only the nodes below it); and when a watched node goes away.
     // A node has one watcher at most.
     class Watcher {
     public:
@@ -116,28 +113,31 @@ private:
     friend class Entity;
     friend class Scene;
 
-    // World values made from this node's local values of `seenVersion` and the parent's cache of `parentStamp`.
+    // World values, made on demand. A node is stale from a change of its own or an ancestor's
+    // placement until a world value is asked of it or of a node below it; a fresh node has fresh
+    // ancestors, so marking stops at a node that is stale already.
     struct Cache {
-        std::uint64_t seenVersion = 0;
-        const Node* seenParent = nullptr;
-        std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;  // unique over all nodes; a new one each time the values below go stale
-        std::uint8_t have = 0;    // which of the values below are made
-        std::uint64_t checkedIn = 0;  // the read batch that last checked it
+        bool stale = true;
+        std::uint8_t have = 0;  // which of the values below are made (none while stale)
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         glm::mat4 toWorld{1.0f};
         glm::mat4 toLocal{1.0f};
     };
-    void Changed() {
-        ++version;
-        if (watcher || watchedBelow) TellWatchers();
+    // `movesSelf`: the change moves this node's own position, not only the nodes below it.
+    void Changed(bool movesSelf = true) {
+        if (!cache.stale) MarkStale();
+        if ((watcher && movesSelf) || watchedBelow) TellWatchers(movesSelf);
     }
-    // Tells the watchers of this node and of the nodes below it that they may have moved.
-    void TellWatchers();
-    // Brings the caches of this node and its ancestors up to date with their local values.
-    void Refresh() const;
+    void MarkStale();
+    // Tells the watchers of this node (if `self`) and of the nodes below it that they may have moved.
+    void TellWatchers(bool self);
+    // Makes this node and its ancestors fresh (their caches emptied when they went stale).
+    void Refresh() const {
+        if (cache.stale) RefreshChain();
+    }
+    void RefreshChain() const;
     // These expect Refresh to have run.
     const glm::quat& CachedRotation() const;
     const glm::vec3& CachedScale() const;
@@ -146,7 +146,6 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
-    std::uint64_t version = 1;  // a new one each time a local value is set
     Entity* entity;
     Node* parent = nullptr;
     std::vector<Node*> children;

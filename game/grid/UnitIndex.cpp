@@ -32,8 +32,6 @@ void UnitIndex::Clear() {
 
 BubbleController* UnitIndex::Scan(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) {
     // The cheap checks first, the walk up the hierarchy (active?) only for a unit that would win.
-    // The loop moves nothing, so the units' shared ancestors are checked once for the whole loop.
-    engine::Node::ReadBatch batch;
     BubbleController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     const size_t count = units.size();
