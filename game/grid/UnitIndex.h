@@ -34,8 +34,8 @@ public:
     void NodeGone(engine::Node& node) override;
 
 private:
-    static constexpr int kCells = 32;         // per axis
-    static constexpr float kCellSize = 2.0f;  // a power of two: a cell is found without rounding
+    static constexpr int kCells = 64;         // per axis
+    static constexpr float kCellSize = 1.0f;  // a power of two: a cell is found without rounding
     static constexpr int kOutside = -1;       // the cell of a position off the grid (or not finite)
 
     struct Entry {
