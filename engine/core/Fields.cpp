@@ -1,5 +1,6 @@
 #include "engine/core/Fields.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -52,11 +53,23 @@ std::string ShortTypeName(const std::type_info& type) {
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
-    // Drop namespaces but keep template arguments whole.
-    size_t angle = name.find('<');
-    size_t colon = name.rfind("::", angle == std::string::npos ? std::string::npos : angle);
-    if (colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
+    // Drop the namespaces (and enclosing classes) of the type and of its template arguments alike.
+    static const std::string kAnonymous = "(anonymous namespace)";
+    std::string shortName;
+    size_t wordStart = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "::") == 0) {
+            shortName.resize(wordStart);
+            if (shortName.ends_with(kAnonymous)) shortName.resize(shortName.size() - kAnonymous.size());
+            ++i;
+            continue;
+        }
+        const char c = name[i];
+        shortName += c;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            wordStart = shortName.size();
+    }
+    return shortName;
 }
 
 std::string JsonTypeName(const nlohmann::json& value) {

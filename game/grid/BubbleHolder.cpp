@@ -9,6 +9,8 @@
 #include "game/grid/BubblesManager.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(BubbleHolder)
 
 namespace {
@@ -155,3 +157,5 @@ BubbleController* BubbleHolder::GetTargetBubble(bool isPlayer) {
     }
     return nullptr;
 }
+
+}  // namespace game

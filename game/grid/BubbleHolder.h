@@ -6,9 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
-class BubbleController;
-class BubblesGridManager;
-
 // Grid positions in content: [x, y], two whole numbers.
 template <>
 struct engine::FieldTraits<glm::ivec2> {
@@ -19,6 +16,11 @@ struct engine::FieldTraits<glm::ivec2> {
     }
     static void Copy(glm::ivec2& d, const glm::ivec2& s, const CloneMap&) { d = s; }
 };
+
+namespace game {
+
+class BubbleController;
+class BubblesGridManager;
 
 // One cell of the hexagonal battlefield grid. Holds at most one unit and knows its neighbours,
 // sorted into the next row (front, towards the wall), the same row (side) and the previous row (back).
@@ -58,3 +60,5 @@ public:
 private:
     void SetNeighbour(glm::ivec2 addPos, BubblesGridManager* pushingWallController);
 };
+
+}  // namespace game

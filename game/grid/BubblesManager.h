@@ -8,6 +8,8 @@
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
 
+namespace game {
+
 class BubbleController;
 class BubblesGridManager;
 
@@ -52,3 +54,5 @@ private:
 
     std::vector<BubbleController*> endScratch;  // the copy walked at the end of the battle
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/frame/GameTypes.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 using nlohmann::json;
 
 namespace {
@@ -433,3 +435,5 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
     else
         AttachTo(entities, parentId, "parent", "children", grid, reader);
 }
+
+}  // namespace game

@@ -275,3 +275,18 @@ TEST(Content, RequiredFieldLeftToTheInstanceIsCheckedWhereTheTemplateIsUsed) {
 }
 
 }  // namespace
+
+namespace outer {
+template <class A, class B>
+struct Pair {};
+struct Unit {
+    struct Part {};
+};
+}  // namespace outer
+
+// Content and its messages name types without namespaces, in template arguments as well.
+TEST(ShortTypeNameTest, DropsNamespacesOfTheTypeAndOfItsTemplateArguments) {
+    EXPECT_EQ(engine::ShortTypeName(typeid(outer::Pair<outer::Unit, Kind>)), "Pair<Unit, Kind>");
+    EXPECT_EQ(engine::ShortTypeName(typeid(outer::Pair<outer::Unit::Part, int>)), "Pair<Part, int>");
+    EXPECT_EQ(engine::ShortTypeName(typeid(Holder)), "Holder");
+}
