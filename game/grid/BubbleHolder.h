@@ -9,11 +9,7 @@
 // Grid positions in content: [x, y], two whole numbers.
 template <>
 struct engine::FieldTraits<glm::ivec2> {
-    static void Read(const nlohmann::json& j, glm::ivec2& out, FieldReader& r) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
-            return r.Error("expected a grid position [x, y] of two whole numbers, found " + JsonTypeName(j));
-        out = glm::ivec2(j[0].get<int>(), j[1].get<int>());
-    }
+    static void Read(const nlohmann::json& j, glm::ivec2& out, FieldReader& r);
     static void Copy(glm::ivec2& d, const glm::ivec2& s, const CloneMap&) { d = s; }
 };
 
