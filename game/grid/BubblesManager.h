@@ -9,6 +9,8 @@
 #include "game/frame/Hook.h"
 #include "game/grid/UnitIndex.h"
 
+namespace game {
+
 class BubbleController;
 class BubblesGridManager;
 
@@ -55,3 +57,5 @@ private:
     UnitIndex playerIndex;                      // the target searches' grids of the two lists
     UnitIndex enemyIndex;
 };
+
+}  // namespace game

@@ -8,6 +8,7 @@
 #include "game/frame/GameTypes.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
 namespace {
 
 // Whether the unit may be a target at all (the cheap checks, before any distance).
@@ -45,7 +46,7 @@ BubbleController* UnitIndex::Scan(const std::vector<BubbleController*>& units, g
         }
         BubbleController* unit = units[i];
         if (!Eligible(unit, skipMoney)) continue;
-        const float d = game::SqrDistance(unit->GetNode().Position(), pos);
+        const float d = SqrDistance(unit->GetNode().Position(), pos);
         if (d < bestDistance && unit->GetEntity().ActiveInHierarchy()) {
             bestDistance = d;
             best = unit;
@@ -163,7 +164,7 @@ BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units
         for (; slot >= 0; slot = entries[static_cast<size_t>(slot)].next) {
             const Entry& e = entries[static_cast<size_t>(slot)];
             if (!Eligible(e.unit, skipMoney)) continue;
-            const float d = game::SqrDistance(e.position, pos);
+            const float d = SqrDistance(e.position, pos);
             if ((d < bestDistance || (best && d == bestDistance && slot < bestSlot)) &&
                 e.unit->GetEntity().ActiveInHierarchy()) {
                 bestDistance = d;
@@ -200,3 +201,5 @@ BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units
     }
     return best;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include "engine/core/Node.h"
 
+namespace game {
+
 class BubbleController;
 
 // A bucket grid over the world positions of one side's listed units, for the nearest-unit search.
@@ -64,3 +66,5 @@ private:
     bool built = false;
     bool usable = false;  // false: a unit is listed twice or watched by another index; scan instead
 };
+
+}  // namespace game
