@@ -208,7 +208,11 @@ private:
             reader.Error("a component needs a \"type\"");
             return;
         }
-        std::string typeName = c["type"].get<std::string>();
+        ReadComponentAs(c["type"].get<std::string>(), c, e, scope);
+    }
+
+    // Reads the fields of `c` (its "type" and "enabled" keys aside) into the entity's component of that type.
+    void ReadComponentAs(const std::string& typeName, const json& c, Entity& e, const std::string& scope) {
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (!type) {
             reader.Error("unknown component type \"" + typeName + "\"");
@@ -226,12 +230,10 @@ private:
         }
         if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
         Touch(*target);
-        json fields = c;
-        fields.erase("enabled");
         std::string savedScope = reader.scope, savedField = reader.field;
         reader.scope = scope;
         reader.field = typeName;
-        type->ReadFields(static_cast<Component*>(target), fields, reader);
+        type->ReadFields(static_cast<Component*>(target), c, reader, "enabled");
         reader.scope = savedScope;
         reader.field = savedField;
     }
@@ -258,14 +260,13 @@ private:
                 target = found->second;
                 typeName = key.substr(slash + 1);
             }
-            json c = it.value();
+            const json& c = it.value();
             if (!c.is_object()) {
                 FieldReader::FieldScope k(reader, key);
                 reader.Error("expected an object of fields");
                 continue;
             }
-            c["type"] = typeName;
-            ReadComponent(c, *target, outerScope);
+            ReadComponentAs(typeName, c, *target, outerScope);
         }
     }
 
@@ -275,16 +276,16 @@ private:
             reader.Error("the template \"" + name + "\" holds itself");
             return nullptr;
         }
-        json desc;
         std::vector<std::string> errs;
-        if (!LoadTemplateJson(name, desc, errs)) {
+        const json* desc = LoadTemplateJson(name, errs);
+        if (!desc) {
             for (auto& e : errs) reader.Error(e);
             return nullptr;
         }
         building.insert(name);
         std::string savedFile = reader.file;
         reader.file = Content::TemplatePath(name).string();
-        Entity* e = BuildEntity(desc, parent, scope);
+        Entity* e = BuildEntity(*desc, parent, scope);
         reader.file = savedFile;
         building.erase(name);
         return e;
@@ -302,16 +303,14 @@ private:
         return e;
     }
 
-    bool LoadTemplateJson(const std::string& name, json& out, std::vector<std::string>& errs) {
+    // The template's document, read once per build (the cache's nodes stay put as it grows).
+    const json* LoadTemplateJson(const std::string& name, std::vector<std::string>& errs) {
         auto it = templateCache.find(name);
-        if (it != templateCache.end()) {
-            out = it->second;
-            return true;
-        }
+        if (it != templateCache.end()) return &it->second;
         templatesRead.push_back(Content::TemplatePath(name));
-        if (!Content::ReadJson(Content::TemplatePath(name), out, errs)) return false;
-        templateCache[name] = out;
-        return true;
+        json doc;
+        if (!Content::ReadJson(Content::TemplatePath(name), doc, errs)) return nullptr;
+        return &templateCache.emplace(name, std::move(doc)).first->second;
     }
 
     void Touch(Component& c) {

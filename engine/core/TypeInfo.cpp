@@ -28,13 +28,14 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
-void TypeInfo::ReadFields(void* object, const nlohmann::json& values, FieldReader& reader) const {
+void TypeInfo::ReadFields(void* object, const nlohmann::json& values, FieldReader& reader,
+                          const char* skip) const {
     if (!values.is_object()) {
         reader.Error("expected an object of fields for " + name);
         return;
     }
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type" || (skip && it.key() == skip)) continue;
         const FieldInfo* field = FindField(it.key());
         FieldReader::FieldScope scope(reader, it.key());
         if (!field) {

@@ -48,7 +48,9 @@ public:
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
     bool IsA(const TypeInfo& other) const;
-    void ReadFields(void* object, const nlohmann::json& values, FieldReader& reader) const;
+    // Reads every key of `values` but "type" (and `skip`, when given) into the object's fields.
+    void ReadFields(void* object, const nlohmann::json& values, FieldReader& reader,
+                    const char* skip = nullptr) const;
     void CopyFields(void* destination, const void* source, const CloneMap& map) const;
     // Reports every required field without a value and every needed component the entity lacks.
     void CheckRequired(const Component& component, FieldReader& reader) const;
