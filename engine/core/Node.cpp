@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -38,6 +39,30 @@ void Node::MarkStale() {
     cache.have = 0;
     for (Node* child : children)
         if (!child->cache.stale) child->MarkStale();
+}
+
+void Node::SetLocalRotation(const glm::quat& rotation) {
+    // The same bits again (a child held upright under a settled parent, say) leave every world value as it is.
+    const bool same = std::memcmp(&localRotation, &rotation, sizeof rotation) == 0;
+    localRotation = rotation;
+    if (!same) Reshaped(kPosition | kScale);
+    else if (watchedBelow) TellWatchers(false);
+}
+
+void Node::SetLocalScale(const glm::vec3& scale) {
+    localScale = scale;
+    Reshaped(kPosition | kRotation);
+}
+
+// The node's own rotation or scale changed. Its world position depends only on its local position and its
+// ancestors, so it stays, as do the values in `keep`; everything below goes stale.
+void Node::Reshaped(std::uint8_t keep) {
+    if (!cache.stale) {
+        cache.have &= keep;
+        for (Node* child : children)
+            if (!child->cache.stale) child->MarkStale();
+    }
+    if (watchedBelow) TellWatchers(false);
 }
 
 void Node::RefreshChain() const {

@@ -36,14 +36,8 @@ public:
         localPosition.y = y;
         Changed();
     }
-    void SetLocalRotation(const glm::quat& rotation) {
-        localRotation = rotation;
-        Changed(false);
-    }
-    void SetLocalScale(const glm::vec3& scale) {
-        localScale = scale;
-        Changed(false);
-    }
+    void SetLocalRotation(const glm::quat& rotation);
+    void SetLocalScale(const glm::vec3& scale);
 
     Entity& GetEntity() const { return *entity; }
     Node* Parent() const { return parent; }
@@ -131,6 +125,7 @@ private:
         if ((watcher && movesSelf) || watchedBelow) TellWatchers(movesSelf);
     }
     void MarkStale();
+    void Reshaped(std::uint8_t keep);
     // Tells the watchers of this node (if `self`) and of the nodes below it that they may have moved.
     void TellWatchers(bool self);
     // Makes this node and its ancestors fresh (their caches emptied when they went stale).
