@@ -277,7 +277,7 @@ private:
             return nullptr;
         }
         std::vector<std::string> errs;
-        const json* desc = LoadTemplateJson(name, errs);
+        const std::shared_ptr<const json> desc = LoadTemplateJson(name, errs);
         if (!desc) {
             for (auto& e : errs) reader.Error(e);
             return nullptr;
@@ -303,14 +303,14 @@ private:
         return e;
     }
 
-    // The template's document, read once per build (the cache's nodes stay put as it grows).
-    const json* LoadTemplateJson(const std::string& name, std::vector<std::string>& errs) {
+    // The template's document, read once per build.
+    std::shared_ptr<const json> LoadTemplateJson(const std::string& name, std::vector<std::string>& errs) {
         auto it = templateCache.find(name);
-        if (it != templateCache.end()) return &it->second;
+        if (it != templateCache.end()) return it->second;
         templatesRead.push_back(Content::TemplatePath(name));
-        json doc;
-        if (!Content::ReadJson(Content::TemplatePath(name), doc, errs)) return nullptr;
-        return &templateCache.emplace(name, std::move(doc)).first->second;
+        std::shared_ptr<const json> doc = Content::ReadJsonShared(Content::TemplatePath(name), errs);
+        if (doc) templateCache[name] = doc;
+        return doc;
     }
 
     void Touch(Component& c) {
@@ -328,7 +328,7 @@ private:
     FieldReader& reader;
     std::unordered_map<std::string, Entity*> ids;
     std::unordered_map<std::string, Entity*> prefabs;
-    std::unordered_map<std::string, json> templateCache;
+    std::unordered_map<std::string, std::shared_ptr<const json>> templateCache;
     std::unordered_set<std::string> building;  // templates being built, outermost first
     std::vector<fs::path> templatesRead;
     std::vector<Origin> origins;  // in the order the components were first described
@@ -363,6 +363,29 @@ bool Content::ReadJson(const fs::path& file, json& out, std::vector<std::string>
         return false;
     }
     return true;
+}
+
+std::shared_ptr<const json> Content::ReadJsonShared(const fs::path& file, std::vector<std::string>& errors) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const json> document;
+    };
+    static std::unordered_map<std::string, Parsed> parsed;  // by file
+    std::string text, error;
+    if (!Storage::ReadText(file, text, error, kMaxFileBytes)) {
+        errors.push_back(file.string() + ": cannot be read (" + error + ")");
+        return nullptr;
+    }
+    auto found = parsed.find(file.string());
+    if (found != parsed.end() && found->second.text == text) return found->second.document;
+    auto document = std::make_shared<json>();
+    if (!RecordJson::Parse(text, *document, error, kMaxDepth)) {
+        if (found != parsed.end()) parsed.erase(found);
+        errors.push_back(file.string() + ": not valid JSON: " + error);
+        return nullptr;
+    }
+    parsed[file.string()] = {std::move(text), document};
+    return document;
 }
 
 bool Content::Build(const json& document, const std::string& fileLabel, Scene& scene, std::vector<std::string>& errors) {
@@ -418,9 +441,9 @@ bool Content::CheckScene(const std::string& sceneName, std::vector<std::string>&
 }
 
 bool Content::LoadSceneFile(const fs::path& file, Scene& scene, std::vector<std::string>& errors) {
-    json doc;
-    if (!ReadJson(file, doc, errors)) return false;
-    return Build(doc, file.string(), scene, errors);
+    const std::shared_ptr<const json> doc = ReadJsonShared(file, errors);
+    if (!doc) return false;
+    return Build(*doc, file.string(), scene, errors);
 }
 
 bool Content::RegisterBuildList(std::vector<std::string>& errors) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
 
     // Reads a JSON file; a missing, oversized, too deeply nested or malformed file is an error naming it.
     static bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::vector<std::string>& errors);
+    // The same, but a file read again with the very same text is not parsed again (any change is, so live
+    // editing sees every edit). Null on an error.
+    static std::shared_ptr<const nlohmann::json> ReadJsonShared(const std::filesystem::path& file,
+                                                                 std::vector<std::string>& errors);
 
     // Builds a scene from a parsed scene file. Every problem is reported (file, entity, field);
     // returns true when there was none.

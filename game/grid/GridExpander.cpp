@@ -135,11 +135,10 @@ std::string UnitComponentType(const json& desc, int depth = 0) {
             if (t && t->IsA(unitType)) return t->name;
         }
     if (depth < 8 && desc.contains("template") && desc["template"].is_string()) {
-        json inner;
         std::vector<std::string> ignored;  // a missing template is reported when the scene is built
-        if (engine::Content::ReadJson(engine::Content::TemplatePath(desc["template"].get<std::string>()), inner,
-                                      ignored))
-            return UnitComponentType(inner, depth + 1);
+        if (const auto inner = engine::Content::ReadJsonShared(
+                engine::Content::TemplatePath(desc["template"].get<std::string>()), ignored))
+            return UnitComponentType(*inner, depth + 1);
     }
     return unitType.name;
 }

@@ -150,6 +150,29 @@ TEST(Content, MalformedJsonFileIsReportedNotThrown) {
     std::filesystem::remove(path);
 }
 
+// A file read again is parsed again only when its text changed: every edit shows, a broken one is an error.
+TEST(Content, SharedDocumentFollowsEveryEditOfItsFile) {
+    test::TempFolder folder;
+    const auto path = folder.path / "doc.json";
+    auto read = [&path](const char* text, std::vector<std::string>& errors) {
+        std::ofstream(path, std::ios::trunc) << text;
+        return engine::Content::ReadJsonShared(path, errors);
+    };
+    std::vector<std::string> errors;
+    const auto first = read("{\"n\": 1}", errors);
+    ASSERT_TRUE(first);
+    const auto edited = read("{\"n\": 2}", errors);  // as long as before
+    ASSERT_TRUE(edited);
+    EXPECT_EQ((*edited)["n"], 2);
+    EXPECT_EQ((*first)["n"], 1);  // a holder of the old document keeps it whole
+    EXPECT_FALSE(read("{\"n\": ", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos);
+    const auto again = read("{\"n\": 2}", errors);
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)["n"], 2);
+}
+
 }  // namespace
 
 namespace {
