@@ -69,13 +69,6 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
         if (speed <= 0.00001f) return landing;
         const glm::vec2 u = relative / speed;
 
-        float hit = kNone;
-        for (const ShotWorld::Circle& c : world.units) hit = std::min(hit, RayCircle(pos, u, c.centre, world.radius + c.radius));
-        for (const ShotWorld::Box& b : world.gates) {
-            const glm::vec2 grow(world.radius);
-            hit = std::min(hit, RayBox(pos, u, b.min - grow, b.max + grow));
-        }
-
         float edge = kNone;
         bool side = true;
         if (u.x > 1e-6f) edge = (world.rightEdge - world.radius - pos.x) / u.x;
@@ -88,6 +81,20 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
             }
         }
         if (edge < 1e-4f) edge = 1e-4f;  // already touching: rebound at once
+
+        // A unit's touch is at least -b - R along (b the start's offset along the ray, R the summed radii):
+        // one surely beyond the rebound point or the nearest touch so far is skipped before the root. The
+        // least distance is the same in any order, so the answer is too.
+        float hit = kNone;
+        for (const ShotWorld::Circle& c : world.units) {
+            const float r = world.radius + c.radius;
+            if (-glm::dot(pos - c.centre, u) - r > std::min(edge, hit) + 1e-3f) continue;
+            hit = std::min(hit, RayCircle(pos, u, c.centre, r));
+        }
+        for (const ShotWorld::Box& b : world.gates) {
+            const glm::vec2 grow(world.radius);
+            hit = std::min(hit, RayBox(pos, u, b.min - grow, b.max + grow));
+        }
 
         if (hit <= edge && hit < kNone) {
             landing.hit = true;
