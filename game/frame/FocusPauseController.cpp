@@ -8,16 +8,20 @@
 
 ENGINE_REGISTER_COMPONENT(FocusPauseController)
 
+constinit const Subscriptions<FocusPauseController> FocusPauseController::kSubscriptions{
+    Serve<GameManager::e_GameOver, &FocusPauseController::OnGameOver>{},
+};
+
 void FocusPauseController::OnEnable() {
     battleOver = false;
     focusListener = engine::AppFocus::AddListener([this](bool focused) { OnFocus(focused); });
-    GameManager::e_GameOver.Add<&FocusPauseController::OnGameOver>(this);
+    kSubscriptions.Apply(this);
 }
 
 void FocusPauseController::OnDisable() {
     engine::AppFocus::RemoveListener(focusListener);
     focusListener = 0;
-    GameManager::e_GameOver.Remove<&FocusPauseController::OnGameOver>(this);
+    kSubscriptions.Undo(this);
 }
 
 void FocusPauseController::OnFocus(bool focused) {

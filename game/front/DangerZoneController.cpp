@@ -21,12 +21,16 @@ void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t
         .Field("gradientSpeed", &DangerZoneController::gradientSpeed);
 }
 
+constinit const Subscriptions<DangerZoneController> DangerZoneController::kSubscriptions{
+    Serve<e_GetDangerZoneController, &DangerZoneController::ReturnDangerZoneController>{},
+};
+
 void DangerZoneController::OnEnable() {
-    e_GetDangerZoneController.Add<&DangerZoneController::ReturnDangerZoneController>(this);
+    kSubscriptions.Apply(this);
 }
 
 void DangerZoneController::OnDisable() {
-    e_GetDangerZoneController.Remove<&DangerZoneController::ReturnDangerZoneController>(this);
+    kSubscriptions.Undo(this);
 }
 
 void DangerZoneController::Start() {

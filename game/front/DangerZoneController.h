@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 class BubbleController;
 namespace engine {
@@ -49,6 +50,7 @@ public:
     static float Triangle(float t, float length);
 
 private:
+    static const Subscriptions<DangerZoneController> kSubscriptions;
     void FadeTowards(const glm::vec4& color);
     void GradientOff();
     void Report(bool warning);

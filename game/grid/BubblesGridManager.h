@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 class BubbleHolder;
 class BubbleController;
@@ -51,4 +52,7 @@ public:
 
     // Builds every holder's neighbour lists from the grid positions (used when a grid is made from code).
     void SetAllNeighbours();
+
+private:
+    static const Subscriptions<BubblesGridManager> kSubscriptions;
 };

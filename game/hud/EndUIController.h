@@ -5,6 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 // The victory and defeat panels with the battle's score; their buttons lead on or replay.
 class EndUIController : public engine::Component {
@@ -36,4 +37,7 @@ public:
     // Panel buttons.
     void Next();
     void Restart();
+
+private:
+    static const Subscriptions<EndUIController> kSubscriptions;
 };

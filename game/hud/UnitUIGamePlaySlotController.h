@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 // One purchase slot of the battle HUD. Its price rises by a percentage with every purchase and
 // falls back step by step to the base price; it is pressable only while the money covers it.
@@ -74,5 +75,6 @@ public:
     static std::int32_t LoweredPrice(std::int32_t price, std::int32_t decrease, std::int32_t basePrice);
 
 private:
+    static const Subscriptions<UnitUIGamePlaySlotController> kSubscriptions;
     void ShowPrice();
 };

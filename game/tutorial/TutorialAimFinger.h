@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Fields.h"
+#include "game/frame/Subscriptions.h"
 #include "game/tutorial/TutorialFinger.h"
 
 namespace engine {
@@ -28,5 +29,6 @@ protected:
     float NextValue() const override;
 
 private:
+    static const Subscriptions<TutorialAimFinger> kSubscriptions;
     float EndX(const engine::Node* end) const;
 };

@@ -14,12 +14,16 @@ void TutorialObjectController::Describe(engine::TypeBuilder<TutorialObjectContro
         .Method("OnCloseAdvance", &TutorialObjectController::OnCloseAdvance);
 }
 
+constinit const Subscriptions<TutorialObjectController> TutorialObjectController::kSubscriptions{
+    Serve<GameManager::e_GameOver, &TutorialObjectController::StopTutorial>{},
+};
+
 void TutorialObjectController::OnEnable() {
-    GameManager::e_GameOver.Add<&TutorialObjectController::StopTutorial>(this);
+    kSubscriptions.Apply(this);
 }
 
 void TutorialObjectController::OnDisable() {
-    GameManager::e_GameOver.Remove<&TutorialObjectController::StopTutorial>(this);
+    kSubscriptions.Undo(this);
     ReleaseTimeIfHeld();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 #include "game/tutorial/TutorialObjectController.h"
 
 // The tutorial's step sequencer. Each advance opens the current step, or closes it, or moves past
@@ -26,5 +27,6 @@ public:
     void Start() override;
 
 private:
+    static const Subscriptions<TutorialSystem> kSubscriptions;
     bool running = false;
 };

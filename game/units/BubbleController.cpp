@@ -86,13 +86,17 @@ void BubbleController::Awake() {
     if (lv1Renderer) originalMat = lv1Renderer->material;
 }
 
+constinit const Subscriptions<BubbleController> BubbleController::kPlayerSubscriptions{
+    Serve<ShooterController::e_OnChangeShooter, &BubbleController::ShowHighlight>{},
+};
+
 void BubbleController::OnEnable() {
     InitBubble();
-    if (isPlayer) ShooterController::e_OnChangeShooter.Add<&BubbleController::ShowHighlight>(this);
+    if (isPlayer) kPlayerSubscriptions.Apply(this);
 }
 
 void BubbleController::OnDisable() {
-    if (isPlayer) ShooterController::e_OnChangeShooter.Remove<&BubbleController::ShowHighlight>(this);
+    if (isPlayer) kPlayerSubscriptions.Undo(this);
 }
 
 void BubbleController::InitBubble() {
