@@ -50,7 +50,7 @@ void WeaponController::Update() {
         nextAttack = currentAttackRate;
         Attack();
     } else {
-        nextAttack -= engine::Time::deltaTime;
+        nextAttack -= engine::Time::Delta();
     }
     Tick();
 }

@@ -49,7 +49,7 @@ float DangerZoneController::Triangle(float t, float length) {
 void DangerZoneController::FadeTowards(const glm::vec4& color) {
     const glm::vec4 d = currentColor - color;
     if (d.x * d.x + d.y * d.y + d.z * d.z + d.w * d.w < 9.9999994e-11f) return;
-    const float k = std::clamp(flashSpeed * engine::Time::deltaTime, 0.0f, 1.0f);
+    const float k = std::clamp(flashSpeed * engine::Time::Delta(), 0.0f, 1.0f);
     currentColor = currentColor + (color - currentColor) * k;
     if (spriteView) spriteView->color = currentColor;
 }
@@ -75,7 +75,7 @@ void DangerZoneController::Update() {
     yDistance = std::fabs(closestEnemyBubble->GetNode().Position().y - position.y);
     if (yDistance <= flashActivationDistance) {
         FadeTowards(flashColor);
-        currentValue = gradientSize.x + Triangle(engine::Time::time * gradientSpeed, gradientSize.y - gradientSize.x);
+        currentValue = gradientSize.x + Triangle(engine::Time::Elapsed() * gradientSpeed, gradientSize.y - gradientSize.x);
         if (gradientTransform) {
             gradientTransform->GetEntity().SetActive(true);
             gradientTransform->localScale =

@@ -58,7 +58,7 @@ void PushingWallController::Start() {
 
 void PushingWallController::Update() {
     engine::Node& node = GetNode();
-    node.SetPosition(node.Position() + direction * currentSpeed * engine::Time::deltaTime);
+    node.SetPosition(node.Position() + direction * currentSpeed * engine::Time::Delta());
 }
 
 void PushingWallController::ChangeSpeed(float newSpeed) {

@@ -106,7 +106,7 @@ void UnitUIGamePlaySlotController::DecreasePrice() {
         return;
     }
     if (nextPriceDecrease > 0.0f) {
-        nextPriceDecrease -= engine::Time::deltaTime;
+        nextPriceDecrease -= engine::Time::Delta();
         return;
     }
     nextPriceDecrease = RecoveryPeriod(priceDecreaseRate);

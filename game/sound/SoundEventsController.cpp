@@ -64,7 +64,7 @@ void SoundEventsController::OnRemoveUnit(BubbleController*) { GameSounds::Play(C
 
 // Sent every frame: a warning when a unit enters the zone, repeated while one stays in it.
 void SoundEventsController::OnDangerState(bool nowInDanger) {
-    const float now = engine::Time::time;
+    const float now = engine::Time::Elapsed();
     if (nowInDanger && (!inDanger || now - lastWarning >= dangerRepeat)) {
         GameSounds::Play(Cue::Danger);
         lastWarning = now;

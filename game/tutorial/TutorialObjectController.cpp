@@ -28,13 +28,13 @@ void TutorialObjectController::OnDisable() {
 }
 
 void TutorialObjectController::ReleaseTimeIfHeld() {
-    if (holdsTime) engine::Time::timeScale = 1.0f;
+    if (holdsTime) engine::Time::SetScale(1.0f);
     holdsTime = false;
 }
 
 void TutorialObjectController::StartTutorialObject() {
     if (stopTimeOnOpen) {
-        engine::Time::timeScale = 0.0f;
+        engine::Time::SetScale(0.0f);
         holdsTime = true;
     }
     isOpened = true;
@@ -42,7 +42,7 @@ void TutorialObjectController::StartTutorialObject() {
 
 void TutorialObjectController::CloseTutorialObject() {
     if (stopTimeOnOpen) {
-        engine::Time::timeScale = 1.0f;
+        engine::Time::SetScale(1.0f);
         holdsTime = false;
     }
     isClosed = true;

@@ -351,7 +351,7 @@ void BubbleController::FaceWeaponTargetDirection() {
         direction = game::SafeNormalize(glm::vec3(0.0f, w.y - position.y, w.z - position.z));
     }
     const glm::vec3 up = node.Up();
-    const float t = std::clamp(engine::Time::deltaTime * lookSpeed, 0.0f, 1.0f);
+    const float t = std::clamp(engine::Time::Delta() * lookSpeed, 0.0f, 1.0f);
     node.SetUp(up + (direction - up) * t);
     if (lightRenderersHolder) lightRenderersHolder->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }

@@ -1,0 +1,20 @@
+#include "engine/core/Services.h"
+
+#include <new>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+Services::Services() = default;
+Services::~Services() = default;
+
+void Services::Reset() {
+    Services& services = Get();
+    services.~Services();  // while it is being taken down, Get() still reaches the services not yet gone
+    new (&services) Services();
+}
+
+}  // namespace engine
