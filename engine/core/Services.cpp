@@ -12,6 +12,7 @@ Services::Services() = default;
 Services::~Services() = default;
 
 void Services::Reset() {
+    SceneManager::Reset();  // unloads the scenes as a load does, so their components let go of everything
     Services& services = Get();
     services.~Services();  // while it is being taken down, Get() still reaches the services not yet gone
     new (&services) Services();

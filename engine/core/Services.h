@@ -4,15 +4,21 @@
 // state it keeps as instance members, and that state lives in one `Services` object: one instance of
 // each service, made on first use and destroyed at the end of the run. A test that wants every
 // service as at the start of a run calls `Services::Reset()`.
+#include "engine/audio/Audio.h"
 #include "engine/core/LiveInstances.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/AppFocus.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/TextCache.h"
 #include "engine/tween/TweenPool.h"
+#include "engine/ui/UI.h"
 
 namespace engine {
 
@@ -34,15 +40,21 @@ public:
         static Services services;
         return services;
     }
-    // Puts every service back as at the start of a run (for tests): the old ones are destroyed, the
-    // scenes first, and fresh ones take their place. Nothing may keep a scene, a tween or a
-    // registered component across it.
+    // Puts every service back as at the start of a run (for tests): the scenes are unloaded, the old
+    // services destroyed and fresh ones put in their place. Nothing may keep a scene, a tween or a
+    // registered component across it, and the audio must be stopped.
     static void Reset();
 
     Time::State time;
+    Random::State random;
     Storage::State storage;
     Analytics::State analytics;
+    AppFocus::State focus;
+    Audio::State audio;
     Input::State input;
+    UI::State ui;
+    Physics2D::State physics2D;
+    Physics::State physics3D;
     Sprites::State sprites;
     TextCache::State text;
     LiveInstances<Camera> cameras;
