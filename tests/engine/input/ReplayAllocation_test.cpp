@@ -60,8 +60,7 @@ TEST(ReplayAllocationTest, RecordingAndPlayingAFrameAllocateNothing) {
     }
     counting = false;
     EXPECT_EQ(allocations, 0) << "playing back";
-    engine::Input::Reset();
-    engine::Time::Reset();
+    engine::Services::Reset();
 }
 
 }  // namespace

@@ -89,10 +89,7 @@ void RecordFrames(engine::ReplayRecorder& recorder, const Script& s, size_t from
 class ReplayFileTest : public testing::Test {
 protected:
     void SetUp() override { engine::Input::Reset(); }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Time::Reset();
-    }
+    void TearDown() override { engine::Services::Reset(); }
 
     // A whole small replay file's bytes.
     std::string Sample() {
