@@ -3,26 +3,21 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AppFocus.h"
 #include "game/frame/GameManager.h"
 
 ENGINE_REGISTER_COMPONENT(FocusPauseController)
 
 constinit const Subscriptions<FocusPauseController> FocusPauseController::kSubscriptions{
+    ServeFocus<&FocusPauseController::OnFocus, &FocusPauseController::focusListener>{},
     Serve<GameManager::e_GameOver, &FocusPauseController::OnGameOver>{},
 };
 
 void FocusPauseController::OnEnable() {
     battleOver = false;
-    focusListener = engine::AppFocus::AddListener([this](bool focused) { OnFocus(focused); });
     kSubscriptions.Apply(this);
 }
 
-void FocusPauseController::OnDisable() {
-    engine::AppFocus::RemoveListener(focusListener);
-    focusListener = 0;
-    kSubscriptions.Undo(this);
-}
+void FocusPauseController::OnDisable() { kSubscriptions.Undo(this); }
 
 void FocusPauseController::OnFocus(bool focused) {
     if (focused || battleOver || !pauseToggle) return;

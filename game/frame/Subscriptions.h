@@ -1,6 +1,7 @@
 #pragma once
-// The hook handlers a component class serves while it is live, written down once. The same list is
-// added in OnEnable and removed in OnDisable, so no handler is added without being removed.
+// The hook handlers (and focus listeners) a component class serves while it is live, written down
+// once. The same list is added in OnEnable and removed in OnDisable, so no handler is added without
+// being removed.
 //
 //   const Subscriptions<Shop> Shop::kSubscriptions{
 //       Serve<e_GetMoney, &Shop::GetMoney>{},
@@ -10,6 +11,8 @@
 //   void Shop::OnDisable() { kSubscriptions.Undo(this); }
 #include <array>
 #include <cstddef>
+
+#include "engine/platform/AppFocus.h"
 
 // One handler of a class `C`: how to add it to its hook and how to remove it again.
 template <class C>
@@ -25,6 +28,21 @@ struct Serve {
     static constexpr Subscription<C> For() {
         return {[](C* instance) { HookSlot.template Add<Method>(instance); },
                 [](C* instance) { HookSlot.template Remove<Method>(instance); }};
+    }
+};
+
+// `Method(bool focused)` hears the application's focus; the field `Id` keeps the listener's id.
+template <auto Method, auto Id>
+struct ServeFocus {
+    template <class C>
+    static constexpr Subscription<C> For() {
+        return {[](C* instance) {
+                    instance->*Id = engine::AppFocus::AddListener([instance](bool focused) { (instance->*Method)(focused); });
+                },
+                [](C* instance) {
+                    engine::AppFocus::RemoveListener(instance->*Id);
+                    instance->*Id = 0;
+                }};
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AppFocus.h"
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
 
@@ -46,6 +47,32 @@ TEST(SubscriptionsTest, AppliesInListedOrderAndUndoesOnlyItsOwnHandlers) {
     Listener::kSubscriptions.Undo(&b);
     EXPECT_FALSE(tick.IsServed());
     EXPECT_FALSE(answer.IsServed());
+}
+
+}  // namespace
+
+namespace {
+
+struct FocusWatcher {
+    std::vector<bool> heard;
+    int focusListener = 0;
+    void OnFocus(bool focused) { heard.push_back(focused); }
+    static const Subscriptions<FocusWatcher> kSubscriptions;
+};
+
+const Subscriptions<FocusWatcher> FocusWatcher::kSubscriptions{
+    ServeFocus<&FocusWatcher::OnFocus, &FocusWatcher::focusListener>{},
+};
+
+TEST(SubscriptionsTest, AFocusListenerIsHeardWhileAppliedAndGoneAfterUndo) {
+    engine::AppFocus::Reset();
+    FocusWatcher watcher;
+    FocusWatcher::kSubscriptions.Apply(&watcher);
+    engine::AppFocus::Set(false);
+    FocusWatcher::kSubscriptions.Undo(&watcher);
+    EXPECT_EQ(watcher.focusListener, 0);
+    engine::AppFocus::Set(true);
+    EXPECT_EQ(watcher.heard, std::vector<bool>{false});
 }
 
 }  // namespace
