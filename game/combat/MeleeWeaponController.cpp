@@ -3,6 +3,8 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 
+namespace game {
+
 void MeleeWeaponController::Start() { originalLocalPosition = GetNode().localPosition; }
 
 void MeleeWeaponController::Attack() { StartRoutine(AttackRoutine()); }
@@ -12,3 +14,5 @@ void MeleeWeaponController::OnTriggerEnter2D(engine::Collider2D& other) { MeleeH
 void MeleeWeaponController::SetHitWindow(bool open) {
     if (engine::Collider2D* collider = MeleeCollider()) collider->SetEnabled(open);
 }
+
+}  // namespace game

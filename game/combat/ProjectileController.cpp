@@ -7,6 +7,8 @@
 #include "game/pools/ProjectilePooler.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 void ProjectileController::Describe(engine::TypeBuilder<ProjectileController>& t) {
     t.Needs<engine::Collider2D>();
     t.Field("projectileType", &ProjectileController::projectileType)
@@ -85,3 +87,5 @@ void ProjectileController::Despawn() {
 }
 
 ENGINE_REGISTER_COMPONENT(ProjectileController)
+
+}  // namespace game

@@ -9,10 +9,13 @@
 #include "game/frame/GameTypes.h"
 #include "game/frame/Subscriptions.h"
 
-class BubbleController;
 namespace engine {
 class Collider2D;
 }
+
+namespace game {
+
+class BubbleController;
 
 class WeaponController : public engine::Component {
 public:
@@ -78,3 +81,5 @@ private:
     float templateRange = 0.0f;
     bool templateKnown = false;
 };
+
+}  // namespace game

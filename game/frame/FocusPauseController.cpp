@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "game/frame/GameManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(FocusPauseController)
 
 constinit const Subscriptions<FocusPauseController> FocusPauseController::kSubscriptions{
@@ -28,3 +30,5 @@ void FocusPauseController::OnFocus(bool focused) {
 }
 
 void FocusPauseController::OnGameOver(bool, BubbleController*) { battleOver = true; }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/ui/ActiveToggle.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 class BubbleController;
 
 // Pauses a running battle when the window loses the focus or is minimised: the pause panel shows
@@ -27,3 +29,5 @@ private:
     int focusListener = 0;
     bool battleOver = false;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/hud/EndUIController.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(GameManager)
 
 constinit const Subscriptions<GameManager> GameManager::kSubscriptions{
@@ -60,3 +62,5 @@ void GameManager::OnGameOver() {
     }
     engine::SceneManager::LoadScene("MainMenu");
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 class BubbleController;
 
 // The course of one battle: start, the one end, the end panel, leaving.
@@ -34,3 +36,5 @@ private:
     static const Subscriptions<GameManager> kSubscriptions;
     bool left = false;
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 
 #include "engine/platform/AppFocus.h"
 
+namespace game {
+
 // One handler of a class `C`: how to add it to its hook and how to remove it again.
 template <class C>
 struct Subscription {
@@ -69,3 +71,5 @@ private:
     std::array<Subscription<C>, kCapacity> entries;
     size_t count;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/grid/BubblesManager.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t) {
     t.Needs<engine::Collider2D>();
     t.Field("spriteView", &DangerZoneController::spriteView)
@@ -101,3 +103,5 @@ void DangerZoneController::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 ENGINE_REGISTER_COMPONENT(DangerZoneController)
+
+}  // namespace game

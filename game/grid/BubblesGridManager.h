@@ -9,6 +9,8 @@
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 class BubbleHolder;
 class BubbleController;
 
@@ -56,3 +58,5 @@ public:
 private:
     static const Subscriptions<BubblesGridManager> kSubscriptions;
 };
+
+}  // namespace game

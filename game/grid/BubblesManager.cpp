@@ -8,6 +8,8 @@
 #include "game/pools/UnitsPooler.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(BubblesManager)
 
 void BubblesManager::Describe(engine::TypeBuilder<BubblesManager>& t) {
@@ -135,3 +137,5 @@ void BubblesManager::GreyScaleAllBubbles(BubbleController* exceptionBubble) {
     for (BubbleController* unit : playerUnits)
         if (unit) unit->SetGreyScaleVersion();
 }
+
+}  // namespace game

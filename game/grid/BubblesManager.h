@@ -9,6 +9,8 @@
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 class BubbleController;
 class BubblesGridManager;
 
@@ -54,3 +56,5 @@ private:
 
     std::vector<BubbleController*> endScratch;  // the copy walked at the end of the battle
 };
+
+}  // namespace game

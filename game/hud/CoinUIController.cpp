@@ -5,6 +5,8 @@
 #include "engine/tween/Tween.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(CoinUIController)
 
 void CoinUIController::MoveToUITarget(int value, engine::Node* uiTarget) {
@@ -36,3 +38,5 @@ void CoinUIController::Arrive(int value) {
         GetScene().Destroy(GetEntity());
     UIManager::e_UpdateCurrency.InvokeIfServed(isMoney, value);
 }
+
+}  // namespace game

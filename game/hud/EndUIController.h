@@ -7,6 +7,8 @@
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 // The victory and defeat panels with the battle's score; their buttons lead on or replay.
 class EndUIController : public engine::Component {
 public:
@@ -41,3 +43,5 @@ public:
 private:
     static const Subscriptions<EndUIController> kSubscriptions;
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/frame/GameTypes.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 // One purchase slot of the battle HUD. Its price rises by a percentage with every purchase and
 // falls back step by step to the base price; it is pressable only while the money covers it.
 class UnitUIGamePlaySlotController : public engine::Component {
@@ -78,3 +80,5 @@ private:
     static const Subscriptions<UnitUIGamePlaySlotController> kSubscriptions;
     void ShowPrice();
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/shooting/ShooterController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(UnitUIMovingClone)
 
 void UnitUIMovingClone::MoveToUITarget(engine::Node* uiTarget, BubbleType bubbleType) {
@@ -35,3 +37,5 @@ void UnitUIMovingClone::Land(BubbleType bubbleType) {
     GetScene().Destroy(GetEntity());
     ShooterController::e_OnBuyUnit.Invoke(bubbleType);
 }
+
+}  // namespace game

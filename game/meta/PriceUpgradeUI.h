@@ -12,6 +12,8 @@ class Button;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // One economy upgrade of the main menu: Inflation makes battle prices rise more slowly, Recovery
 // makes them fall back sooner. Its state is the saved (price, value) pair; each purchase raises the
 // price by a percentage, moves the value by a fixed step and saves the pair.
@@ -47,3 +49,5 @@ private:
     static const Subscriptions<PriceUpgradeUI> kSubscriptions;
     void ShowValues();
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@ class UIImage;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // One slot of the unit store: a locked kind shows its gem price and a buy button, an unlocked kind
 // its unlocked frame. Selecting the slot opens the kind on the upgrade page.
 class UnitUIStoreSlotController : public engine::Component {
@@ -42,3 +44,5 @@ public:
 private:
     static const Subscriptions<UnitUIStoreSlotController> kSubscriptions;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@ class Button;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // One upgrade row of the upgrade page (damage, health or attack speed): the track's value at its
 // level, what the next level adds and its gem price. Buying raises the level by one and writes the
 // track back into the kind's save entry.
@@ -50,3 +52,5 @@ public:
 private:
     static const Subscriptions<UnitUpgradeController> kSubscriptions;
 };
+
+}  // namespace game

@@ -12,6 +12,9 @@ namespace engine {
 class UIImage;
 class UIText;
 }  // namespace engine
+
+namespace game {
+
 class MergeUnlockController;
 class UnitUpgradeController;
 
@@ -43,3 +46,5 @@ public:
 private:
     static const Subscriptions<UnitUpgradeManager> kSubscriptions;
 };
+
+}  // namespace game

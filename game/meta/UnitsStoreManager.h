@@ -11,6 +11,9 @@
 namespace engine {
 class UIText;
 }
+
+namespace game {
+
 class UnitUIStoreSlotController;
 
 // The main menu's unit store and gem balance. Every gem spender of the menu reads, spends and watches
@@ -49,3 +52,5 @@ public:
 private:
     static const Subscriptions<UnitsStoreManager> kSubscriptions;
 };
+
+}  // namespace game

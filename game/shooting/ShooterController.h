@@ -14,6 +14,8 @@ namespace engine {
 class Camera;
 }
 
+namespace game {
+
 class BubbleController;
 class TrajectorySystem;
 
@@ -68,3 +70,5 @@ private:
     engine::TweenHandle squashX;
     engine::TweenHandle squashY;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Node;
 }  // namespace engine
 
+namespace game {
+
 // A finger step that swings from side to side over the launcher until the player starts aiming.
 // Unlike the other steps it does not close when the battle ends: while active it listens to the
 // launcher's start of aiming instead.
@@ -32,3 +34,5 @@ private:
     static const Subscriptions<TutorialAimFinger> kSubscriptions;
     float EndX(const engine::Node* end) const;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "game/frame/Subscriptions.h"
 
+namespace game {
+
 class BubbleController;
 
 // One step of a tutorial sequence. It knows whether it has been opened and closed, can hold
@@ -41,3 +43,5 @@ private:
     static const Subscriptions<TutorialObjectController> kSubscriptions;
     bool holdsTime = false;  // opened with stopTimeOnOpen and not closed since
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/frame/Subscriptions.h"
 #include "game/tutorial/TutorialObjectController.h"
 
+namespace game {
+
 // The tutorial's step sequencer. Each advance opens the current step, or closes it, or moves past
 // closed steps to the next unopened one and opens it. It starts on its first frame and ends silently
 // after the last step.
@@ -30,3 +32,5 @@ private:
     static const Subscriptions<TutorialSystem> kSubscriptions;
     bool running = false;
 };
+
+}  // namespace game

@@ -23,6 +23,8 @@
 #include "game/sound/GameSounds.h"
 #include "game/units/UnitDeath.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
 void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
@@ -505,3 +507,5 @@ void BubbleController::FreezeBody() {
 void BubbleController::ReleaseBody() {
     if (rb) rb->SetConstraints(engine::RigidbodyConstraints2D::None);
 }
+
+}  // namespace game

@@ -25,6 +25,8 @@ class Collider2D;
 enum class SpriteMaterial;
 }  // namespace engine
 
+namespace game {
+
 class BubbleHolder;
 class WeaponController;
 
@@ -166,3 +168,5 @@ private:
     BubbleController* mergeSurvivor = nullptr;
     MergeSearch mergeSearch;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/Fields.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(DropShadowController)
 
 void DropShadowController::Start() { offset = GetNode().localPosition; }
@@ -10,3 +12,5 @@ void DropShadowController::Update() {
     engine::Node* parent = GetNode().Parent();
     if (parent) GetNode().SetPosition(parent->Position() + offset);
 }
+
+}  // namespace game

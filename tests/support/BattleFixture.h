@@ -17,6 +17,8 @@
 #include "game/units/BubbleController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace battle_test {
 
 // A weapon that only counts what the base class asks of it.

@@ -24,6 +24,8 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace test {
 
 struct RewardLog {

@@ -9,6 +9,8 @@
 #include "game/combat/ProjectileController.h"
 #include "game/pools/ProjectilePooler.h"
 
+using namespace game;
+
 using battle_test::Battle;
 
 namespace {

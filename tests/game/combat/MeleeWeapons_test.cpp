@@ -10,6 +10,8 @@
 #include "game/combat/SwordController.h"
 #include "game/front/PushingWallController.h"
 
+using namespace game;
+
 using battle_test::Battle;
 
 namespace {

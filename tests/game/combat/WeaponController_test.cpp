@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "game/front/PushingWallController.h"
 
+using namespace game;
+
 using battle_test::Battle;
 using battle_test::CountingWeapon;
 using battle_test::SaveRecordScope;

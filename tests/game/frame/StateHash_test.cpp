@@ -15,6 +15,8 @@
 #include "game/frame/StateHash.h"
 #include "support/BattleFixture.h"
 
+using namespace game;
+
 namespace {
 
 struct Unit {

@@ -8,6 +8,8 @@
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
 
+using namespace game;
+
 namespace {
 
 std::vector<std::string> calls;

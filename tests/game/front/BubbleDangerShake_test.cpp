@@ -5,6 +5,8 @@
 #include "game/front/DangerZoneController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 constexpr float kFrame = 0.125f;

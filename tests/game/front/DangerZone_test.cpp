@@ -8,6 +8,8 @@
 #include "game/front/PushingWallController.h"
 #include "support/BattleFixture.h"
 
+using namespace game;
+
 using battle_test::Battle;
 using battle_test::CurrencyLog;
 using battle_test::GameOverLog;

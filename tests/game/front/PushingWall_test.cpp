@@ -10,6 +10,8 @@
 #include "game/front/SpeedChangeZoneController.h"
 #include "support/BattleFixture.h"
 
+using namespace game;
+
 using battle_test::Battle;
 using battle_test::CurrencyLog;
 using battle_test::GameOverLog;

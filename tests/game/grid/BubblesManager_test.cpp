@@ -8,6 +8,8 @@
 #include "game/units/BubbleController.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

@@ -7,6 +7,8 @@
 #include "game/units/UltraBubble.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

@@ -23,6 +23,8 @@
 #include "game/shooting/ShooterController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace hudtest {
 
 // Serves the launcher's hooks: its launch point and the units it was asked to load.

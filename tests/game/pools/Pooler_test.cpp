@@ -12,6 +12,8 @@
 #include "game/frame/GameTypes.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 // A pooled thing that counts its activations; `id` is copied onto every copy.

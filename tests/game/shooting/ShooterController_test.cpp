@@ -18,6 +18,8 @@
 #include "game/shooting/ShooterController.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 using namespace shooting_test;
 
 namespace {

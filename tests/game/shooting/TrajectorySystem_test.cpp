@@ -10,6 +10,8 @@
 #include "ShootingFixture.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 using namespace shooting_test;
 
 namespace {

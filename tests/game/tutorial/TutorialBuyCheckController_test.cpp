@@ -17,6 +17,8 @@
 #include "game/tutorial/TutorialFingerController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class BuyCheckTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class BounceTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "game/pools/UnitsPooler.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

@@ -14,6 +14,8 @@
 #include "game/shooting/ShooterController.h"
 #include "game/units/DropShadowController.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;
