@@ -5,7 +5,7 @@
 
 namespace game {
 
-void MeleeWeaponController::Start() { originalLocalPosition = GetNode().localPosition; }
+void MeleeWeaponController::Start() { originalLocalPosition = GetNode().LocalPosition(); }
 
 void MeleeWeaponController::Attack() { StartRoutine(AttackRoutine()); }
 

@@ -38,7 +38,7 @@ void DangerZoneController::OnDisable() {
 void DangerZoneController::Start() {
     if (spriteView) originalColor = spriteView->color;
     currentColor = originalColor;
-    if (gradientTransform) gradientOriginalScale = gradientTransform->localScale;
+    if (gradientTransform) gradientOriginalScale = gradientTransform->LocalScale();
 }
 
 float DangerZoneController::Triangle(float t, float length) {
@@ -59,7 +59,7 @@ void DangerZoneController::FadeTowards(const glm::vec4& color) {
 void DangerZoneController::GradientOff() {
     if (!gradientTransform) return;
     gradientTransform->GetEntity().SetActive(false);
-    gradientTransform->localScale = glm::vec3(gradientOriginalScale.x, gradientSize.x, gradientOriginalScale.z);
+    gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, gradientSize.x, gradientOriginalScale.z));
 }
 
 void DangerZoneController::Report(bool warning) { e_OnDangerZoneStateChange.InvokeIfServed(warning); }
@@ -80,8 +80,7 @@ void DangerZoneController::Update() {
         currentValue = gradientSize.x + Triangle(engine::Time::Elapsed() * gradientSpeed, gradientSize.y - gradientSize.x);
         if (gradientTransform) {
             gradientTransform->GetEntity().SetActive(true);
-            gradientTransform->localScale =
-                glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z);
+            gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z));
         }
         Report(true);
     } else {

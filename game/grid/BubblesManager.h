@@ -8,6 +8,7 @@
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
+#include "game/grid/UnitIndex.h"
 
 namespace game {
 
@@ -50,11 +51,13 @@ public:
 
 private:
     static const Subscriptions<BubblesManager> kSubscriptions;
-    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) const;
+    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney);
     void KillAllBubbles(BubbleController* exceptionBubble);
     void GreyScaleAllBubbles(BubbleController* exceptionBubble);
 
     std::vector<BubbleController*> endScratch;  // the copy walked at the end of the battle
+    UnitIndex playerIndex;                      // the target searches' grids of the two lists
+    UnitIndex enemyIndex;
 };
 
 }  // namespace game

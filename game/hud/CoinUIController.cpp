@@ -12,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(CoinUIController)
 void CoinUIController::MoveToUITarget(int value, engine::Node* uiTarget) {
     target = uiTarget;
     engine::Node& node = GetNode();
-    node.localScale = glm::vec3(startScale);
+    node.SetLocalScale(glm::vec3(startScale));
 
     const glm::vec3 here = node.Position();
     engine::Tweens::Scale(node, startScale + (scaleUI - startScale) * 0.5f, 0.2f);

@@ -21,7 +21,7 @@ void UnitUIMovingClone::MoveToUITarget(engine::Node* uiTarget, BubbleType bubble
     }
 
     engine::Node& node = GetNode();
-    node.localScale = glm::vec3(startScale);
+    node.SetLocalScale(glm::vec3(startScale));
     const glm::vec3 destination = uiTarget ? uiTarget->Position() : node.Position();
     engine::Tweens::Move(node, destination, VFXDuration)
         .SetEase(engine::Ease::InOutQuad)

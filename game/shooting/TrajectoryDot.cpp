@@ -42,7 +42,7 @@ void TrajectoryDot::SetDotTransparency(int transparency) {
     if (dotRenderer) dotRenderer->color = glm::vec4(color) / 255.0f;
 }
 
-void TrajectoryDot::SetDotSize(float size) { GetNode().localScale = glm::vec3(size); }
+void TrajectoryDot::SetDotSize(float size) { GetNode().SetLocalScale(glm::vec3(size)); }
 
 void TrajectoryDot::CreateDots(const TrajectoryDot* dotTemplate, engine::Node* holder, int count,
                                std::vector<TrajectoryDot*>& dots, engine::Scene& scene) {

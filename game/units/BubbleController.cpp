@@ -127,7 +127,7 @@ void BubbleController::InitBubble() {
     oldLevel = 1;
     LevelUp(isPlayer ? 1 : level);
     SetColliderEnabled(true);
-    GetNode().localScale = glm::vec3(1.0f);
+    GetNode().SetLocalScale(glm::vec3(1.0f));
     if (isPlayer && trailRenderer) {
         if (&trailRenderer->GetEntity() == &GetEntity())
             trailRenderer->SetEnabled(true);

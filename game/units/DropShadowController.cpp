@@ -6,7 +6,7 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(DropShadowController)
 
-void DropShadowController::Start() { offset = GetNode().localPosition; }
+void DropShadowController::Start() { offset = GetNode().LocalPosition(); }
 
 void DropShadowController::Update() {
     engine::Node* parent = GetNode().Parent();

@@ -65,7 +65,7 @@ TEST(Content, ReadsFieldsAndReferences) {
     EXPECT_EQ(h->kind, Kind::Green);
     EXPECT_EQ(h->other, world.Scene().Find("b"));
     EXPECT_EQ(h->points.size(), 2u);
-    EXPECT_FLOAT_EQ(a->GetNode().localPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(a->GetNode().LocalPosition().y, 2.0f);
     EXPECT_EQ(h->other->layer, 6);
     EXPECT_FALSE(h->other->ActiveSelf());
 }
