@@ -156,7 +156,15 @@ glm::mat4 Node::WorldToLocal() const {
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     // Scale, turn and move through each node up the chain: the same as the matrix product, without
     // building a 4x4 matrix per level (positions are asked for all the time: targets, reach, aim).
-    const glm::vec3 p = localPosition + localRotation * (localScale * local);
+    // A node that is only moved (no turn, scale 1, as most holders of units are) adds its position:
+    // for a finite point without a -0 the turn adds only zeros, so the bits are the same.
+    const bool plainNode = localRotation.w == 1.0f && localRotation.x == 0.0f && localRotation.y == 0.0f &&
+                           localRotation.z == 0.0f && localScale.x == 1.0f && localScale.y == 1.0f &&
+                           localScale.z == 1.0f;
+    const auto plain = [](float v) { return std::isfinite(v) && (v != 0.0f || !std::signbit(v)); };
+    const glm::vec3 p = plainNode && plain(local.x) && plain(local.y) && plain(local.z)
+                            ? localPosition + local
+                            : localPosition + localRotation * (localScale * local);
     return parent ? parent->TransformPoint(p) : p;
 }
 
