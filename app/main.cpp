@@ -44,6 +44,8 @@
 #include "game/frame/StateHash.h"
 #include "game/frame/Startup.h"
 
+using namespace game;
+
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;

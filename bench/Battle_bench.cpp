@@ -39,6 +39,8 @@
 #include "game/units/BubbleController.h"
 #include "support/AllocationCounter.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;

@@ -21,18 +21,18 @@ void Build(engine::Scene& s) {
         for (int col = 0; col < 10; ++col) {
             engine::Entity& u = s.CreateEntity("unit", &grid.GetNode());
             u.layer = 7;
-            u.GetNode().localPosition = {-4.5f + col + (row % 2) * 0.5f, -2.0f + row * 0.87f, 0.0f};
+            u.GetNode().SetLocalPosition({-4.5f + col + (row % 2) * 0.5f, -2.0f + row * 0.87f, 0.0f});
             u.AddComponent<engine::CircleCollider2D>().radius = 0.45f;
             u.AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
             engine::Entity& w = s.CreateEntity("weapon", &u.GetNode());
-            w.GetNode().localPosition = {0.0f, 0.4f, 0.0f};
+            w.GetNode().SetLocalPosition({0.0f, 0.4f, 0.0f});
             auto& blade = w.AddComponent<engine::BoxCollider2D>();
             blade.size = {0.2f, 0.6f};
             blade.isTrigger = true;
         }
     for (int i = 0; i < 4; ++i) {
         engine::Entity& f = s.CreateEntity("flyer");
-        f.GetNode().localPosition = {-3.0f + 2.0f * i, -8.0f, 0.0f};
+        f.GetNode().SetLocalPosition({-3.0f + 2.0f * i, -8.0f, 0.0f});
         f.AddComponent<engine::CircleCollider2D>();
         f.AddComponent<engine::Rigidbody2D>().SetVelocity({7.0f, 12.0f});
     }
@@ -40,7 +40,7 @@ void Build(engine::Scene& s) {
     edges.layer = 6;
     edges.AddComponent<engine::EdgeCollider2D>().SetPoints({{-5.4f, -9.6f}, {5.4f, -9.6f}, {5.4f, 9.6f}, {-5.4f, 9.6f}, {-5.4f, -9.6f}});
     engine::Entity& zone = s.CreateEntity("zone");
-    zone.GetNode().localPosition = {0.0f, -6.0f, 0.0f};
+    zone.GetNode().SetLocalPosition({0.0f, -6.0f, 0.0f});
     auto& z = zone.AddComponent<engine::BoxCollider2D>();
     z.size = {10.8f, 1.0f};
     z.isTrigger = true;
@@ -59,7 +59,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     float y = 0.0f;
     for (auto _ : state) {
         y -= 0.002f;
-        grid.localPosition.y = y;  // the wall creeping down with its grid
+        grid.SetLocalY(y);  // the wall creeping down with its grid
         physics.FixedStep(0.02f);
     }
     engine::SceneManager::Reset();

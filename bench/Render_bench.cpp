@@ -4,6 +4,7 @@
 // counter must be 0. "draw_calls" and "texture_switches" are those of one such frame
 // (SDL_RenderGeometry calls, and calls on another texture than the call before).
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"

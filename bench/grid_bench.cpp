@@ -19,6 +19,8 @@
 #include "game/units/BubbleController.h"
 #include "support/AllocationCounter.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

@@ -10,6 +10,8 @@
 #include "game/pools/Pooler.h"
 #include "support/AllocationCounter.h"
 
+using namespace game;
+
 namespace {
 
 // A pooled unit with the usual activation callbacks.

@@ -176,11 +176,15 @@ private:
         }
         if (desc.contains("position")) {
             FieldReader::FieldScope f(reader, "position");
-            FieldTraits<glm::vec3>::Read(desc["position"], n.localPosition, reader);
+            glm::vec3 position = n.LocalPosition();
+            FieldTraits<glm::vec3>::Read(desc["position"], position, reader);
+            n.SetLocalPosition(position);
         }
         if (desc.contains("rotation")) {
             FieldReader::FieldScope f(reader, "rotation");
-            FieldTraits<glm::quat>::Read(desc["rotation"], n.localRotation, reader);
+            glm::quat rotation = n.LocalRotation();
+            FieldTraits<glm::quat>::Read(desc["rotation"], rotation, reader);
+            n.SetLocalRotation(rotation);
         }
         if (desc.contains("scale")) {
             FieldReader::FieldScope f(reader, "scale");
@@ -188,13 +192,13 @@ private:
             if (s.is_number()) {
                 float v = 1.0f;
                 if (JsonToFloat(s, v))
-                    n.localScale = glm::vec3(v);
+                    n.SetLocalScale(glm::vec3(v));
                 else
                     reader.Error("the number " + s.dump() + " is beyond the float range");
             } else {
                 glm::vec3 v(1.0f);
-                if (ReadFloats(s, &v.x, 2, 3, reader)) n.localScale = v;
-                if (s.is_array() && s.size() == 2) n.localScale.z = 1.0f;
+                if (ReadFloats(s, &v.x, 2, 3, reader)) n.SetLocalScale(v);
+                if (s.is_array() && s.size() == 2) n.SetLocalScale({n.LocalScale().x, n.LocalScale().y, 1.0f});
             }
         }
     }

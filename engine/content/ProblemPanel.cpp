@@ -81,8 +81,8 @@ void ProblemPanel::Show(const std::string& title, const std::vector<std::string>
     const float lines = 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n'));
     const float height = lines * kLineHeight + 2.0f * kPadding;
     background->size = {kWidth, height};
-    background->GetEntity().GetNode().localPosition = {Renderer::kWidth / 2.0f, Renderer::kHeight - 20.0f - height / 2.0f,
-                                                       0.0f};
+    background->GetEntity().GetNode().SetLocalPosition({Renderer::kWidth / 2.0f, Renderer::kHeight - 20.0f - height / 2.0f,
+                                                       0.0f});
     label->size = {kWidth - 2.0f * kPadding, height - 2.0f * kPadding};
     root->SetActive(true);
 }

@@ -1,7 +1,14 @@
 #include "engine/core/Fields.h"
 
+#include <cxxabi.h>
+
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -52,11 +59,23 @@ std::string ShortTypeName(const std::type_info& type) {
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
-    // Drop namespaces but keep template arguments whole.
-    size_t angle = name.find('<');
-    size_t colon = name.rfind("::", angle == std::string::npos ? std::string::npos : angle);
-    if (colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
+    // Drop the namespaces (and enclosing classes) of the type and of its template arguments alike.
+    static const std::string kAnonymous = "(anonymous namespace)";
+    std::string shortName;
+    size_t wordStart = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "::") == 0) {
+            shortName.resize(wordStart);
+            if (shortName.ends_with(kAnonymous)) shortName.resize(shortName.size() - kAnonymous.size());
+            ++i;
+            continue;
+        }
+        const char c = name[i];
+        shortName += c;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            wordStart = shortName.size();
+    }
+    return shortName;
 }
 
 std::string JsonTypeName(const nlohmann::json& value) {
@@ -77,6 +96,97 @@ bool JsonToFloat(const nlohmann::json& j, float& out) {
     if (!(std::fabs(v) < kBeyondFloat)) return false;
     out = static_cast<float>(v);
     return true;
+}
+
+template <class I>
+bool JsonFits(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return std::in_range<I>(j.get<std::uint64_t>());
+    return j.is_number_integer() && std::in_range<I>(j.get<std::int64_t>());
+}
+
+template <class I>
+void ReadWholeNumber(const nlohmann::json& j, I& out, FieldReader& r) {
+    if (!j.is_number_integer()) return r.Error("expected a whole number, found " + JsonTypeName(j));
+    if (!JsonFits<I>(j)) return r.Error("the number " + j.dump() + " is out of range");
+    out = j.get<I>();
+}
+
+template <class F>
+void ReadNumber(const nlohmann::json& j, F& out, FieldReader& r) {
+    if (!j.is_number()) return r.Error("expected a number, found " + JsonTypeName(j));
+    if constexpr (std::is_same_v<F, float>) {
+        float v = 0.0f;
+        if (!JsonToFloat(j, v)) return r.Error("the number " + j.dump() + " is beyond the float range");
+        out = v;
+    } else {
+        out = j.get<F>();
+    }
+}
+
+#define ENGINE_WHOLE_NUMBER_READER(I)                   \
+    template bool JsonFits<I>(const nlohmann::json& j); \
+    template void ReadWholeNumber<I>(const nlohmann::json& j, I& out, FieldReader& r);
+ENGINE_WHOLE_NUMBER_READER(signed char)
+ENGINE_WHOLE_NUMBER_READER(unsigned char)
+ENGINE_WHOLE_NUMBER_READER(short)
+ENGINE_WHOLE_NUMBER_READER(unsigned short)
+ENGINE_WHOLE_NUMBER_READER(int)
+ENGINE_WHOLE_NUMBER_READER(unsigned)
+ENGINE_WHOLE_NUMBER_READER(long)
+ENGINE_WHOLE_NUMBER_READER(unsigned long)
+ENGINE_WHOLE_NUMBER_READER(long long)
+ENGINE_WHOLE_NUMBER_READER(unsigned long long)
+#undef ENGINE_WHOLE_NUMBER_READER
+template void ReadNumber<float>(const nlohmann::json& j, float& out, FieldReader& r);
+template void ReadNumber<double>(const nlohmann::json& j, double& out, FieldReader& r);
+template void ReadNumber<long double>(const nlohmann::json& j, long double& out, FieldReader& r);
+
+void FieldTraits<bool>::Read(const nlohmann::json& j, bool& out, FieldReader& r) {
+    if (!j.is_boolean()) return r.Error("expected true or false, found " + JsonTypeName(j));
+    out = j.get<bool>();
+}
+
+void FieldTraits<std::string>::Read(const nlohmann::json& j, std::string& out, FieldReader& r) {
+    if (!j.is_string()) return r.Error("expected a text, found " + JsonTypeName(j));
+    out = j.get<std::string>();
+}
+
+bool ReadEnumValue(const nlohmann::json& j, std::span<const char* const> names, const std::type_info& type, int& value,
+                   FieldReader& r) {
+    if (j.is_number_integer()) {
+        const bool fits = JsonFits<int>(j) && (names.empty() || (j.get<int>() >= 0 &&
+                                                                 j.get<int>() < static_cast<int>(names.size())));
+        if (!fits) {
+            r.Error("no value " + j.dump() + " of " + ShortTypeName(type));
+            return false;
+        }
+        value = j.get<int>();
+        return true;
+    }
+    if (j.is_string()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (j.get<std::string>() == names[i]) {
+                value = static_cast<int>(i);
+                return true;
+            }
+        r.Error("unknown value \"" + j.get<std::string>() + "\" of " + ShortTypeName(type));
+        return false;
+    }
+    r.Error("expected a value of " + ShortTypeName(type) + ", found " + JsonTypeName(j));
+    return false;
+}
+
+void ReadList(const nlohmann::json& j, void* list, void (*resize)(void* list, std::size_t count),
+              void (*readItem)(void* list, std::size_t index, const nlohmann::json& item, FieldReader& r),
+              FieldReader& r) {
+    if (!j.is_array()) return r.Error("expected a list, found " + JsonTypeName(j));
+    resize(list, j.size());
+    std::string base = r.field;
+    for (size_t i = 0; i < j.size(); ++i) {
+        r.field = base + "[" + std::to_string(i) + "]";
+        readItem(list, i, j[i], r);
+    }
+    r.field = base;
 }
 
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, FieldReader& r) {

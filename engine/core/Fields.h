@@ -1,12 +1,13 @@
 #pragma once
 // Editor-set fields: each component or record class lists them once, in a static Describe(TypeBuilder<T>&).
 // That one list serves the content loader, the --validate check, error messages and entity cloning.
-#include <cxxabi.h>
-
+// The typed readers are compiled once, in Fields.cpp: this header names JSON values but does not
+// include the JSON library, so a change there rebuilds the few files that read JSON themselves.
 #include <array>
-#include <cstdint>
-#include <cstdlib>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -18,7 +19,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
@@ -108,12 +109,24 @@ std::string ShortTypeName(const std::type_info& type);
 std::string JsonTypeName(const nlohmann::json& value);
 // A JSON number as a float: false for anything else and for a number beyond the float range.
 bool JsonToFloat(const nlohmann::json& j, float& out);
-// Whether a JSON whole number fits in I.
+// Whether a JSON whole number fits in I (any integral type but bool).
 template <class I>
-bool JsonFits(const nlohmann::json& j) {
-    if (j.is_number_unsigned()) return std::in_range<I>(j.get<std::uint64_t>());
-    return j.is_number_integer() && std::in_range<I>(j.get<std::int64_t>());
-}
+bool JsonFits(const nlohmann::json& j);
+
+// The readers behind the field traits below, compiled once in Fields.cpp for every integral and
+// floating point type. Each reports a wrong kind of value or one out of range and leaves `out` as it was.
+template <class I>
+void ReadWholeNumber(const nlohmann::json& j, I& out, FieldReader& r);
+template <class F>
+void ReadNumber(const nlohmann::json& j, F& out, FieldReader& r);
+// A value of an enumeration: its number or one of its names (any number when it has no names).
+bool ReadEnumValue(const nlohmann::json& j, std::span<const char* const> names, const std::type_info& type, int& value,
+                   FieldReader& r);
+// A list: `resize` empties the list and gives it `count` items, `readItem` reads item `index`; errors name the
+// item as field[index].
+void ReadList(const nlohmann::json& j, void* list, void (*resize)(void* list, std::size_t count),
+              void (*readItem)(void* list, std::size_t index, const nlohmann::json& item, FieldReader& r),
+              FieldReader& r);
 
 template <class T>
 class TypeBuilder;
@@ -138,68 +151,33 @@ struct FieldTraits {
 
 template <>
 struct FieldTraits<bool> {
-    static void Read(const nlohmann::json& j, bool& out, FieldReader& r) {
-        if (!j.is_boolean()) return r.Error("expected true or false, found " + JsonTypeName(j));
-        out = j.get<bool>();
-    }
+    static void Read(const nlohmann::json& j, bool& out, FieldReader& r);
     static void Copy(bool& d, const bool& s, const CloneMap&) { d = s; }
 };
 
 template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
-    static void Read(const nlohmann::json& j, I& out, FieldReader& r) {
-        if (!j.is_number_integer()) return r.Error("expected a whole number, found " + JsonTypeName(j));
-        if (!JsonFits<I>(j)) return r.Error("the number " + j.dump() + " is out of range");
-        out = j.get<I>();
-    }
+    static void Read(const nlohmann::json& j, I& out, FieldReader& r) { ReadWholeNumber(j, out, r); }
     static void Copy(I& d, const I& s, const CloneMap&) { d = s; }
 };
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static void Read(const nlohmann::json& j, F& out, FieldReader& r) {
-        if (!j.is_number()) return r.Error("expected a number, found " + JsonTypeName(j));
-        if constexpr (std::is_same_v<F, float>) {
-            float v = 0.0f;
-            if (!JsonToFloat(j, v)) return r.Error("the number " + j.dump() + " is beyond the float range");
-            out = v;
-        } else {
-            out = j.get<F>();
-        }
-    }
+    static void Read(const nlohmann::json& j, F& out, FieldReader& r) { ReadNumber(j, out, r); }
     static void Copy(F& d, const F& s, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void Read(const nlohmann::json& j, std::string& out, FieldReader& r) {
-        if (!j.is_string()) return r.Error("expected a text, found " + JsonTypeName(j));
-        out = j.get<std::string>();
-    }
+    static void Read(const nlohmann::json& j, std::string& out, FieldReader& r);
     static void Copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
 };
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& j, E& out, FieldReader& r) {
-        if (j.is_number_integer()) {
-            const auto& names = EnumNames<E>::names;
-            const bool fits = JsonFits<int>(j) && (names.empty() || (j.get<int>() >= 0 &&
-                                                                     j.get<int>() < static_cast<int>(names.size())));
-            if (!fits) return r.Error("no value " + j.dump() + " of " + ShortTypeName(typeid(E)));
-            out = static_cast<E>(j.get<int>());
-            return;
-        }
-        if (j.is_string()) {
-            const auto& names = EnumNames<E>::names;
-            for (size_t i = 0; i < names.size(); ++i)
-                if (j.get<std::string>() == names[i]) {
-                    out = static_cast<E>(i);
-                    return;
-                }
-            return r.Error("unknown value \"" + j.get<std::string>() + "\" of " + ShortTypeName(typeid(E)));
-        }
-        r.Error("expected a value of " + ShortTypeName(typeid(E)) + ", found " + JsonTypeName(j));
+        int value = 0;
+        if (ReadEnumValue(j, EnumNames<E>::names, typeid(E), value, r)) out = static_cast<E>(value);
     }
     static void Copy(E& d, const E& s, const CloneMap&) { d = s; }
 };
@@ -269,15 +247,17 @@ struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class X>
 struct FieldTraits<std::vector<X>> {
     static void Read(const nlohmann::json& j, std::vector<X>& out, FieldReader& r) {
-        if (!j.is_array()) return r.Error("expected a list, found " + JsonTypeName(j));
-        out.clear();
-        out.resize(j.size());
-        std::string base = r.field;
-        for (size_t i = 0; i < j.size(); ++i) {
-            r.field = base + "[" + std::to_string(i) + "]";
-            FieldTraits<X>::Read(j[i], out[i], r);
-        }
-        r.field = base;
+        ReadList(
+            j, &out,
+            [](void* list, std::size_t count) {
+                auto& items = *static_cast<std::vector<X>*>(list);
+                items.clear();
+                items.resize(count);
+            },
+            [](void* list, std::size_t index, const nlohmann::json& item, FieldReader& reader) {
+                FieldTraits<X>::Read(item, (*static_cast<std::vector<X>*>(list))[index], reader);
+            },
+            r);
     }
     static void Copy(std::vector<X>& d, const std::vector<X>& s, const CloneMap& map) {
         d.resize(s.size());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -12,45 +11,38 @@
 namespace engine {
 namespace {
 
-std::uint64_t nextStamp = 1;
-std::uint64_t readBatch = 0;  // the open read batch, 0 for none
-std::uint64_t nextReadBatch = 1;
-
 enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kToWorld = 8, kToLocal = 16 };
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 }  // namespace
 
-Node::ReadBatch::ReadBatch() : outer(readBatch == 0) {
-    if (outer) readBatch = nextReadBatch++;
+Node::~Node() {
+    if (watcher) watcher->NodeGone(*this);
 }
 
-Node::ReadBatch::~ReadBatch() {
-    if (outer) readBatch = 0;
+void Node::Watch(Watcher* newWatcher, int newTag) {
+    watcher = newWatcher;
+    watchTag = newTag;
+    if (watcher)
+        for (Node* n = parent; n && !n->watchedBelow; n = n->parent) n->watchedBelow = true;
 }
 
-void Node::Refresh() const {
-    if (readBatch != 0) {
-        if (cache.checkedIn == readBatch) return;
-        cache.checkedIn = readBatch;
-    }
-    if (parent) parent->Refresh();
-    const std::uint64_t parentStamp = parent ? parent->cache.stamp : 0;
-    if (cache.stamp != 0 && cache.seenParent == parent && cache.parentStamp == parentStamp &&
-        SameBits(cache.seenPosition, localPosition) && SameBits(cache.seenRotation, localRotation) &&
-        SameBits(cache.seenScale, localScale))
-        return;
-    cache.seenPosition = localPosition;
-    cache.seenRotation = localRotation;
-    cache.seenScale = localScale;
-    cache.seenParent = parent;
-    cache.parentStamp = parentStamp;
-    cache.stamp = nextStamp++;
+void Node::TellWatchers(bool self) {
+    if (watcher && self) watcher->NodeMoved(*this);
+    if (watchedBelow)
+        for (Node* child : children)
+            if (child->watcher || child->watchedBelow) child->TellWatchers(true);
+}
+
+void Node::MarkStale() {
+    cache.stale = true;
     cache.have = 0;
+    for (Node* child : children)
+        if (!child->cache.stale) child->MarkStale();
+}
+
+void Node::RefreshChain() const {
+    if (parent) parent->Refresh();
+    cache.stale = false;
 }
 
 const glm::quat& Node::CachedRotation() const {
@@ -105,12 +97,19 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     parent = newParent;
     if (parent) parent->children.push_back(this);
     ++Entity::structureVersion;
+    if (!cache.stale) MarkStale();
+    if (watcher || watchedBelow)
+        for (Node* n = parent; n && !n->watchedBelow; n = n->parent) n->watchedBelow = true;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        glm::vec3 scale;
         for (int i = 0; i < 3; ++i)
-            localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+            scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        SetLocalScale(scale);
+    } else {
+        Changed();
     }
     entity->HierarchyActivityMayHaveChanged(wasActive);
 }
@@ -151,7 +150,7 @@ glm::vec3 Node::Position() const {
 }
 
 void Node::SetPosition(const glm::vec3& worldPosition) {
-    localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 glm::quat Node::Rotation() const {
@@ -161,7 +160,7 @@ glm::quat Node::Rotation() const {
 }
 
 void Node::SetRotation(const glm::quat& worldRotation) {
-    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
+    SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation);
 }
 
 glm::vec3 Node::LossyScale() const {
@@ -181,7 +180,7 @@ float Node::LocalAngle() const {
     return glm::degrees(std::atan2(right.y, right.x));
 }
 
-void Node::SetLocalAngle(float degrees) { localRotation = AngleZ(degrees); }
+void Node::SetLocalAngle(float degrees) { SetLocalRotation(AngleZ(degrees)); }
 
 glm::quat Node::AngleZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));

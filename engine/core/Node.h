@@ -13,18 +13,37 @@ class Entity;
 
 // An entity's placement: local position, rotation and scale under an optional parent node.
 // World values are derived from the parent chain on demand and kept until the local values of this
-// node or of one of its ancestors change (the local fields are plain fields, so each ask compares
-// them, bit for bit, with the values the cached ones were made from; that is far cheaper than the
-// arithmetic and gives exactly the same results).
+// node or of one of its ancestors are set again: each setter marks the node and those below it stale.
 class Node {
 public:
     explicit Node(Entity& owner) : entity(&owner) {}
+    ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition = position;
+        Changed();
+    }
+    void SetLocalX(float x) {
+        localPosition.x = x;
+        Changed();
+    }
+    void SetLocalY(float y) {
+        localPosition.y = y;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation = rotation;
+        Changed(false);
+    }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale = scale;
+        Changed(false);
+    }
 
     Entity& GetEntity() const { return *entity; }
     Node* Parent() const { return parent; }
@@ -58,19 +77,32 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
-    // While one is open, each node's local values are checked against its cache once only, however
-    // many world values are asked for: open one around a loop that reads many placements sharing
-    // ancestors (a target search) and moves no node. Nested ones join the outer one.
+    // Marks a loop that reads many placements and moves no node. Kept for its callers: a cached
+    // world value is now known fresh without a look up the chain, so a batch costs and changes nothing.
     class ReadBatch {
     public:
-        ReadBatch();
-        ~ReadBatch();
+        ReadBatch() {}
+        ~ReadBatch() {}
         ReadBatch(const ReadBatch&) = delete;
         ReadBatch& operator=(const ReadBatch&) = delete;
-
-    private:
-        bool outer;
     };
+
+    // Told when the world position of a watched node may have changed: its own local position or an
+    // ancestor's local values were set, or it or an ancestor was re-parented (its own turn or scale
+    // alone moves only the nodes below it); and when a watched node goes away.
+    // A node has one watcher at most.
+    class Watcher {
+    public:
+        virtual void NodeMoved(Node& node) = 0;
+        virtual void NodeGone(Node& node) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    // Watches the node with `tag` for the watcher to know it by; nullptr stops watching.
+    void Watch(Watcher* newWatcher, int newTag = 0);
+    Watcher* GetWatcher() const { return watcher; }
+    int WatchTag() const { return watchTag; }
 
     // The shortest turn that carries `from` onto `to`; identity when either is (nearly) zero.
     static glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
@@ -81,32 +113,46 @@ private:
     friend class Entity;
     friend class Scene;
 
-    // World values made from `seen*` (this node's local values) and the parent's cache of `parentStamp`.
+    // World values, made on demand. A node is stale from a change of its own or an ancestor's
+    // placement until a world value is asked of it or of a node below it; a fresh node has fresh
+    // ancestors, so marking stops at a node that is stale already.
     struct Cache {
-        glm::vec3 seenPosition{0.0f};
-        glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 seenScale{1.0f};
-        const Node* seenParent = nullptr;
-        std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;  // unique over all nodes; a new one each time the values below go stale
-        std::uint8_t have = 0;    // which of the values below are made
-        std::uint64_t checkedIn = 0;  // the read batch that last checked it
+        bool stale = true;
+        std::uint8_t have = 0;  // which of the values below are made (none while stale)
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         glm::mat4 toWorld{1.0f};
         glm::mat4 toLocal{1.0f};
     };
-    // Brings the caches of this node and its ancestors up to date with their local values.
-    void Refresh() const;
+    // `movesSelf`: the change moves this node's own position, not only the nodes below it.
+    void Changed(bool movesSelf = true) {
+        if (!cache.stale) MarkStale();
+        if ((watcher && movesSelf) || watchedBelow) TellWatchers(movesSelf);
+    }
+    void MarkStale();
+    // Tells the watchers of this node (if `self`) and of the nodes below it that they may have moved.
+    void TellWatchers(bool self);
+    // Makes this node and its ancestors fresh (their caches emptied when they went stale).
+    void Refresh() const {
+        if (cache.stale) RefreshChain();
+    }
+    void RefreshChain() const;
     // These expect Refresh to have run.
     const glm::quat& CachedRotation() const;
     const glm::vec3& CachedScale() const;
     const glm::mat4& CachedToWorld() const;
 
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
     Entity* entity;
     Node* parent = nullptr;
     std::vector<Node*> children;
+    Watcher* watcher = nullptr;
+    int watchTag = 0;
+    // Some node below this one is or was watched (never cleared: a stale mark costs a look, no more).
+    bool watchedBelow = false;
     mutable Cache cache;
 };
 

@@ -48,9 +48,9 @@ Entity& CloneTree(Scene& scene, const Entity& original, Node* parent, CloneMap& 
     copy.SetActive(original.ActiveSelf());
     const Node& from = original.GetNode();
     Node& to = copy.GetNode();
-    to.localPosition = from.localPosition;
-    to.localRotation = from.localRotation;
-    to.localScale = from.localScale;
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
     map.entities[&original] = &copy;
     for (const auto& c : original.Components()) {
         const TypeInfo& type = c->Type();
@@ -259,6 +259,7 @@ void Scene::DestroyNow(Entity& root) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.GetNode()), siblings.end());
         root.GetNode().parent = nullptr;
+        root.GetNode().Changed();
     }
     std::erase_if(components, [](Component* c) { return c->destroyed; });
     std::erase_if(updaters, [](Component* c) { return c->destroyed; });

@@ -29,11 +29,11 @@ float ZAngle(const glm::quat& q) {
 }
 
 glm::mat3 LocalMatrix(const Node& n) {
-    const float a = ZAngle(n.localRotation);
+    const float a = ZAngle(n.LocalRotation());
     const float c = std::cos(a), s = std::sin(a);
-    const glm::vec3& k = n.localScale;
+    const glm::vec3& k = n.LocalScale();
     return glm::mat3(glm::vec3(c * k.x, s * k.x, 0.0f), glm::vec3(-s * k.y, c * k.y, 0.0f),
-                     glm::vec3(n.localPosition.x, n.localPosition.y, 1.0f));
+                     glm::vec3(n.LocalPosition().x, n.LocalPosition().y, 1.0f));
 }
 
 // Node-local points to the body's frame. The body stands at `bodyNode`'s world position and angle,

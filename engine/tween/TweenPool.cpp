@@ -115,19 +115,19 @@ void TweenPool::Begin(TweenRecord& t) {
     Node* n = t.node;
     switch (t.kind) {
         case TweenKind::Position: t.from = n->Position(); break;
-        case TweenKind::LocalPosition: t.from = n->localPosition; break;
+        case TweenKind::LocalPosition: t.from = n->LocalPosition(); break;
         case TweenKind::PositionX: t.from.x = n->Position().x; break;
         case TweenKind::PositionY: t.from.x = n->Position().y; break;
-        case TweenKind::LocalX: t.from.x = n->localPosition.x; break;
-        case TweenKind::LocalY: t.from.x = n->localPosition.y; break;
+        case TweenKind::LocalX: t.from.x = n->LocalPosition().x; break;
+        case TweenKind::LocalY: t.from.x = n->LocalPosition().y; break;
         case TweenKind::Angle:
-            t.startRotation = n->localRotation;
+            t.startRotation = n->LocalRotation();
             t.turn = ShortestTurn(n->LocalAngle(), t.to.x);
             break;
-        case TweenKind::AngleBy: t.startRotation = n->localRotation; break;
-        case TweenKind::Scale: t.from = n->localScale; break;
-        case TweenKind::ScaleX: t.from.x = n->localScale.x; break;
-        case TweenKind::ScaleY: t.from.x = n->localScale.y; break;
+        case TweenKind::AngleBy: t.startRotation = n->LocalRotation(); break;
+        case TweenKind::Scale: t.from = n->LocalScale(); break;
+        case TweenKind::ScaleX: t.from.x = n->LocalScale().x; break;
+        case TweenKind::ScaleY: t.from.x = n->LocalScale().y; break;
         case TweenKind::FloatRef: t.from.x = *t.value; break;
         case TweenKind::FloatCall: break;  // `from` was given
     }
@@ -149,7 +149,7 @@ void TweenPool::Apply(std::uint32_t index, float k) {
     const float x = t.from.x + (t.to.x - t.from.x) * k;
     switch (t.kind) {
         case TweenKind::Position: n->SetPosition(t.from + (t.to - t.from) * k); break;
-        case TweenKind::LocalPosition: n->localPosition = t.from + (t.to - t.from) * k; break;
+        case TweenKind::LocalPosition: n->SetLocalPosition(t.from + (t.to - t.from) * k); break;
         case TweenKind::PositionX: {
             glm::vec3 p = n->Position();
             p.x = x;
@@ -162,13 +162,13 @@ void TweenPool::Apply(std::uint32_t index, float k) {
             n->SetPosition(p);
             break;
         }
-        case TweenKind::LocalX: n->localPosition.x = x; break;
-        case TweenKind::LocalY: n->localPosition.y = x; break;
+        case TweenKind::LocalX: n->SetLocalX(x); break;
+        case TweenKind::LocalY: n->SetLocalY(x); break;
         case TweenKind::Angle:
-        case TweenKind::AngleBy: n->localRotation = Node::AngleZ(t.turn * k) * t.startRotation; break;
-        case TweenKind::Scale: n->localScale = t.from + (t.to - t.from) * k; break;
-        case TweenKind::ScaleX: n->localScale.x = x; break;
-        case TweenKind::ScaleY: n->localScale.y = x; break;
+        case TweenKind::AngleBy: n->SetLocalRotation(Node::AngleZ(t.turn * k) * t.startRotation); break;
+        case TweenKind::Scale: n->SetLocalScale(t.from + (t.to - t.from) * k); break;
+        case TweenKind::ScaleX: n->SetLocalScale({x, n->LocalScale().y, n->LocalScale().z}); break;
+        case TweenKind::ScaleY: n->SetLocalScale({n->LocalScale().x, x, n->LocalScale().z}); break;
         case TweenKind::FloatRef: *t.value = x; break;
         case TweenKind::FloatCall:
             if (!t.onUpdate) break;

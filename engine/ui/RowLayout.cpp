@@ -17,7 +17,7 @@ void RowLayout::Arrange() {
     float x = -0.5f * spacing * static_cast<float>(shown - 1);
     for (Node* child : children) {
         if (!child->GetEntity().ActiveSelf() || child->GetEntity().IsDestroyed()) continue;
-        child->localPosition.x = x;
+        child->SetLocalX(x);
         x += spacing;
     }
 }

@@ -13,7 +13,7 @@ namespace engine {
 void Slider::SetValue(float v) {
     value = std::clamp(v, 0.0f, 1.0f);
     if (fill) fill->fillAmount = value;
-    if (knob) knob->GetNode().localPosition.x = (value - 0.5f) * size.x;
+    if (knob) knob->GetNode().SetLocalX((value - 0.5f) * size.x);
 }
 
 float Slider::ValueAt(glm::vec2 screen) const {

@@ -21,6 +21,8 @@
 #include "game/units/BubbleController.h"
 #include "game/units/UltraBubble.h"
 
+namespace game {
+
 namespace {
 
 // A person's finger stays a little inside the canvas.
@@ -339,3 +341,5 @@ void AutoPlayer::Advance(float now) {
         resumeAt = now + pace.think;
     }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/autoplay/MenuShopper.h"
 #include "game/autoplay/ShotPlanner.h"
 
+namespace game {
+
 // The built-in player. It looks at the scene and plays through the pointer only, as a person does:
 // it taps the tutorial's buttons, taps an affordable purchase slot, waits for the unit to land on
 // the launcher, then drags from the launcher and lets go along the planned shot. After a battle it
@@ -113,3 +115,5 @@ private:
     float unitSeenAt = -1.0f;
     float waitForUnitUntil = -1.0f;  // game time
 };
+
+}  // namespace game

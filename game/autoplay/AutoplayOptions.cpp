@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace game {
+
 namespace {
 bool ParseLevel(const std::string& text, int& out) {
     const char* e = text.data() + text.size();
@@ -64,3 +66,5 @@ AutoplayOptions AutoplayOptions::From(const engine::CommandLine& c) {
     o.jobs = Number(c, "--jobs");
     return o;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/platform/CommandLine.h"
 
+namespace game {
+
 // The command-line options of the built-in player (--autoplay and what goes with it).
 struct AutoplayOptions {
     bool autoplay = false;
@@ -20,3 +22,5 @@ struct AutoplayOptions {
     static const std::vector<engine::CommandLine::Option>& Describe();
     static AutoplayOptions From(const engine::CommandLine& commandLine);
 };
+
+}  // namespace game

@@ -27,10 +27,11 @@
 #include "game/frame/SaveSystem.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
 
 template <class T>
 T* First(engine::Scene& scene) {
@@ -270,3 +271,5 @@ std::string BalanceRunner::Table(const std::vector<Level>& levels) {
     }
     return out;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "game/frame/SaveData.h"
 
+namespace game {
+
 // Plays battles headless with the built-in player, each in a fresh data folder with a save prepared
 // for that battle, and sums up wins, losses and battle lengths per level (docs/balance.md).
 class BalanceRunner {
@@ -69,3 +71,5 @@ public:
     // The summary as a Markdown table.
     static std::string Table(const std::vector<Level>& levels);
 };
+
+}  // namespace game

@@ -27,6 +27,8 @@
 #include "game/tutorial/TutorialObjectController.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kDefaultOrthographicSize = 9.6f;
@@ -232,3 +234,5 @@ glm::vec2 BattleReader::ScreenToWorld(glm::vec2 screen) {
     if (const engine::Camera* camera = engine::Camera::Main()) return glm::vec2(camera->ScreenToWorldPoint(s));
     return glm::vec2(engine::Camera::ScreenToWorld(s, glm::vec3(0.0f), kDefaultOrthographicSize));
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class Collider2D;
 class Scene;
 }  // namespace engine
 
+namespace game {
+
 class BubbleController;
 class BubblesGridManager;
 class BubblesManager;
@@ -66,3 +68,5 @@ private:
                  std::vector<const BubbleController*>& seen) const;
     float ZoneY() const;
 };
+
+}  // namespace game

@@ -27,6 +27,8 @@
 #include "game/hud/UIManager.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -320,3 +322,5 @@ std::string CareerRunner::Overview(const std::vector<Career>& careers) {
     out += line;
     return out;
 }
+
+}  // namespace game

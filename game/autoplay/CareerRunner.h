@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 // Plays a whole career headless with the built-in player: from a fresh save, through the first-run
 // tutorial, the end panels, the main menu and the next battle, exactly as the game routes a player,
 // acting only through the pointer (docs/balance.md). A lost battle is played again from the menu.
@@ -58,3 +60,5 @@ public:
     // One line per career and the figures the balance aims are stated in.
     static std::string Overview(const std::vector<Career>& careers);
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/meta/UnitUpgradeController.h"
 #include "game/meta/UnitUpgradeManager.h"
 
+namespace game {
+
 namespace {
 
 // What a kind brings to the army when it is first bought: a fighting kind a new way to win; the shield
@@ -170,3 +172,5 @@ bool MenuShopper::RewardCovers() const {
     const engine::CanvasGroup* group = reward ? reward->canvasGroup : nullptr;
     return group && group->blocksRaycasts && group->GetEntity().ActiveInHierarchy();
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@ class Button;
 class Scene;
 }  // namespace engine
 
+namespace game {
+
 class MergeUnlockController;
 class PriceUpgradeUI;
 class UnitRewardController;
@@ -77,3 +79,5 @@ private:
     UnitRewardController* reward = nullptr;
     engine::Button* rewardClose = nullptr;
 };
+
+}  // namespace game

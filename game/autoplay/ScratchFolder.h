@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace game {
+
 // A fresh, empty data folder under the temporary directory, removed with everything in it when this
 // goes. Every autoplay run gets its own, so no two running games ever share one.
 class ScratchFolder {
@@ -21,3 +23,5 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     std::filesystem::path path;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+namespace game {
+
 namespace {
 
 constexpr float kNone = std::numeric_limits<float>::infinity();
@@ -220,3 +222,5 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
     }
     return best;
 }
+
+}  // namespace game

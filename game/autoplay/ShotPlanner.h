@@ -5,6 +5,8 @@
 
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 // The battlefield as the built-in player sees it at the moment it aims: the units a shot can hit,
 // the wall, the side edges it rebounds from and the cells it can come to rest in. Positions are
 // world units; the grid and everything in it drift together (the wall creeps down).
@@ -95,3 +97,5 @@ public:
 private:
     const ShotWorld& world;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/pools/ProjectilePooler.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 void BowController::Describe(engine::TypeBuilder<BowController>& t) {
     t.Base<WeaponController>();
     t.Field("projectileType", &BowController::projectileType).Field("shootingPoint", &BowController::shootingPoint).Required();
@@ -40,3 +42,5 @@ engine::Routine BowController::AttackRoutine() {
 }
 
 ENGINE_REGISTER_COMPONENT(BowController)
+
+}  // namespace game

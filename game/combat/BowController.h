@@ -3,6 +3,8 @@
 #include "game/combat/WeaponController.h"
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 // The ranged weapon: turns towards its target and on each attack swells, then looses an arrow
 // taken from the projectile pool.
 class BowController : public WeaponController {
@@ -18,3 +20,5 @@ public:
 private:
     engine::Routine AttackRoutine();
 };
+
+}  // namespace game

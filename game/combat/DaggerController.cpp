@@ -5,6 +5,8 @@
 #include "engine/tween/WaitTween.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 void DaggerController::Describe(engine::TypeBuilder<DaggerController>& t) {
     t.Base<WeaponController>();
     t.Field("daggerHolder", &DaggerController::daggerHolder).Required()
@@ -25,3 +27,5 @@ engine::Routine DaggerController::AttackRoutine() {
 void DaggerController::OnTriggerEnter2D(engine::Collider2D& other) { MeleeHit(other, daggerCollider, hitOnce); }
 
 ENGINE_REGISTER_COMPONENT(DaggerController)
+
+}  // namespace game

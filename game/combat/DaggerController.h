@@ -2,6 +2,8 @@
 #include "engine/core/Routine.h"
 #include "game/combat/WeaponController.h"
 
+namespace game {
+
 // A spinning blade: each attack turns the holder once round while the blade's collider is on.
 class DaggerController : public WeaponController {
 public:
@@ -17,3 +19,5 @@ public:
 private:
     engine::Routine AttackRoutine();
 };
+
+}  // namespace game

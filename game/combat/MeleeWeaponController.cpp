@@ -3,7 +3,9 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 
-void MeleeWeaponController::Start() { originalLocalPosition = GetNode().localPosition; }
+namespace game {
+
+void MeleeWeaponController::Start() { originalLocalPosition = GetNode().LocalPosition(); }
 
 void MeleeWeaponController::Attack() { StartRoutine(AttackRoutine()); }
 
@@ -12,3 +14,5 @@ void MeleeWeaponController::OnTriggerEnter2D(engine::Collider2D& other) { MeleeH
 void MeleeWeaponController::SetHitWindow(bool open) {
     if (engine::Collider2D* collider = MeleeCollider()) collider->SetEnabled(open);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Routine.h"
 #include "game/combat/WeaponController.h"
 
+namespace game {
+
 // A weapon that strikes with its own trigger: it rests where it stood on the first frame, runs one
 // attack routine per attack and hits what its trigger touches while the hit window is open.
 class MeleeWeaponController : public WeaponController {
@@ -22,3 +24,5 @@ protected:
     // Opens or closes the hit window.
     void SetHitWindow(bool open);
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/pools/ProjectilePooler.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 void ProjectileController::Describe(engine::TypeBuilder<ProjectileController>& t) {
     t.Needs<engine::Collider2D>();
     t.Field("projectileType", &ProjectileController::projectileType)
@@ -21,7 +23,7 @@ void ProjectileController::StartProjectile(engine::Node* _target, float _damage)
     target = nullptr;
     damage = _damage;
     releaseTarget = _target;
-    restHeight = GetNode().localPosition.y;
+    restHeight = GetNode().LocalPosition().y;
     if (projectileCollider) projectileCollider->SetEnabled(false);
     pullBack = engine::Tweens::MoveLocalY(GetNode(), restHeight - 1.0f, anticipationSpeed)
                    .SetSpeedBased()
@@ -77,7 +79,7 @@ void ProjectileController::Despawn() {
     releaseTarget = nullptr;
     engine::Node& node = GetNode();
     node.SetParent(nullptr, true);
-    node.localScale = glm::vec3(1.0f);
+    node.SetLocalScale(glm::vec3(1.0f));
     if (ProjectilePooler::instance)
         ProjectilePooler::instance->projectilePooler.DespawnObjectFromPool(projectileType, this);
     else
@@ -85,3 +87,5 @@ void ProjectileController::Despawn() {
 }
 
 ENGINE_REGISTER_COMPONENT(ProjectileController)
+
+}  // namespace game

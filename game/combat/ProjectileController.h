@@ -6,6 +6,8 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 // An arrow: rides on the bow with a short pull-back, then homes on its target's current position,
 // hits only that target and goes back to the projectile pool.
 class ProjectileController : public engine::Component {
@@ -38,3 +40,5 @@ private:
     engine::TweenHandle pullBack;
     engine::TweenHandle moveBack;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/tween/WaitTween.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 void SpearController::Describe(engine::TypeBuilder<SpearController>& t) {
     t.Base<WeaponController>();
     t.Field("SpearCollider", &SpearController::SpearCollider).Field("hitOnce", &SpearController::hitOnce);
@@ -32,3 +34,5 @@ engine::Routine SpearController::AttackRoutine() {
 }
 
 ENGINE_REGISTER_COMPONENT(SpearController)
+
+}  // namespace game

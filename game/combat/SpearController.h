@@ -1,6 +1,8 @@
 #pragma once
 #include "game/combat/MeleeWeaponController.h"
 
+namespace game {
+
 // A thrust: each attack pulls the spear back, drives it forward and hits while it retracts.
 class SpearController : public MeleeWeaponController {
 public:
@@ -12,3 +14,5 @@ protected:
     engine::Collider2D* MeleeCollider() const override { return SpearCollider; }
     engine::Routine AttackRoutine() override;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/tween/WaitTween.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 void SwordController::Describe(engine::TypeBuilder<SwordController>& t) {
     t.Base<WeaponController>();
     t.Field("swordCollider", &SwordController::swordCollider).Field("hitOnce", &SwordController::hitOnce);
@@ -33,3 +35,5 @@ engine::Routine SwordController::AttackRoutine() {
 }
 
 ENGINE_REGISTER_COMPONENT(SwordController)
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include "game/combat/MeleeWeaponController.h"
 
+namespace game {
+
 // A swing: each attack winds the sword up with a tilt, lunges and hits on the way back.
 class SwordController : public MeleeWeaponController {
 public:
@@ -12,3 +14,5 @@ protected:
     engine::Collider2D* MeleeCollider() const override { return swordCollider; }
     engine::Routine AttackRoutine() override;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/grid/BubblesManager.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 void WeaponController::Describe(engine::TypeBuilder<WeaponController>& t) {
     t.Field("damage", &WeaponController::damage)
         .Field("range", &WeaponController::range)
@@ -180,3 +182,5 @@ void WeaponController::MeleeHit(engine::Collider2D& other, engine::Collider2D* o
 void WeaponController::OnGameOver(bool /*win*/, BubbleController* /*bubble*/) { canAttack = false; }
 
 ENGINE_REGISTER_COMPONENT(WeaponController)
+
+}  // namespace game

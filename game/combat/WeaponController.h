@@ -8,10 +8,13 @@
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 
-class BubbleController;
 namespace engine {
 class Collider2D;
 }
+
+namespace game {
+
+class BubbleController;
 
 class WeaponController : public engine::Component {
 public:
@@ -76,3 +79,5 @@ private:
     float templateRange = 0.0f;
     bool templateKnown = false;
 };
+
+}  // namespace game

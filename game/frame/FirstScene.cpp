@@ -4,8 +4,12 @@
 #include "engine/core/SceneManager.h"
 #include "game/frame/SaveSystem.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(FirstScene)
 
 void FirstScene::Start() {
     engine::SceneManager::LoadScene(SaveSystem::saveData.finishedTutorial ? "MainMenu" : "Level 1");
 }
+
+}  // namespace game

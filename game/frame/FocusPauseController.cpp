@@ -6,6 +6,8 @@
 #include "engine/platform/AppFocus.h"
 #include "game/frame/GameManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(FocusPauseController)
 
 void FocusPauseController::OnEnable() {
@@ -29,3 +31,5 @@ void FocusPauseController::OnFocus(bool focused) {
 }
 
 void FocusPauseController::OnGameOver(bool, BubbleController*) { battleOver = true; }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/ActiveToggle.h"
 
+namespace game {
+
 class BubbleController;
 
 // Pauses a running battle when the window loses the focus or is minimised: the pause panel shows
@@ -25,3 +27,5 @@ private:
     int focusListener = 0;
     bool battleOver = false;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/hud/EndUIController.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(GameManager)
 
 void GameManager::OnEnable() {
@@ -57,3 +59,5 @@ void GameManager::OnGameOver() {
     }
     engine::SceneManager::LoadScene("MainMenu");
 }
+
+}  // namespace game

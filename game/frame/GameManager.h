@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
 
+namespace game {
+
 class BubbleController;
 
 // The course of one battle: start, the one end, the end panel, leaving.
@@ -32,3 +34,5 @@ public:
 private:
     bool left = false;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace game {
+
 const char* BubbleTypeName(BubbleType type) {
     auto i = static_cast<size_t>(type);
     return i < engine::EnumNames<BubbleType>::names.size() ? engine::EnumNames<BubbleType>::names[i] : "Unknown";
@@ -14,8 +16,6 @@ const char* ProjectileTypeName(ProjectileType type) {
     return i < engine::EnumNames<ProjectileType>::names.size() ? engine::EnumNames<ProjectileType>::names[i]
                                                                 : "Unknown";
 }
-
-namespace game {
 
 int RoundHalfEven(float value) {
     if (std::isnan(value)) return 0;

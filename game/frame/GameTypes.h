@@ -8,6 +8,8 @@
 
 #include "engine/core/Fields.h"
 
+namespace game {
+
 enum class BubbleType { Money = 0, Dagger = 1, Spear = 2, Sword = 3, Ranger = 4, Shield = 5, Ultra = 6 };
 enum class ProjectileType { ArrowPlayer = 0, ArrowEnemy = 1 };
 enum class UpgradeType { DamageUpgrade = 0, HealthUpgrade = 1, AttackRateUpgrade = 2 };
@@ -17,20 +19,22 @@ constexpr int kBubbleTypeCount = 7;
 const char* BubbleTypeName(BubbleType type);
 const char* ProjectileTypeName(ProjectileType type);
 
+}  // namespace game
+
 template <>
-struct engine::EnumNames<BubbleType> {
+struct engine::EnumNames<game::BubbleType> {
     static constexpr std::array<const char*, 7> names{"Money", "Dagger", "Spear", "Sword", "Ranger", "Shield", "Ultra"};
 };
 template <>
-struct engine::EnumNames<ProjectileType> {
+struct engine::EnumNames<game::ProjectileType> {
     static constexpr std::array<const char*, 2> names{"ArrowPlayer", "ArrowEnemy"};
 };
 template <>
-struct engine::EnumNames<UpgradeType> {
+struct engine::EnumNames<game::UpgradeType> {
     static constexpr std::array<const char*, 3> names{"DamageUpgrade", "HealthUpgrade", "AttackRateUpgrade"};
 };
 template <>
-struct engine::EnumNames<PriceUpgradeType> {
+struct engine::EnumNames<game::PriceUpgradeType> {
     static constexpr std::array<const char*, 2> names{"Inflation", "Recovery"};
 };
 

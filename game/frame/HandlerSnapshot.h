@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace game {
+
 // The snapshots of one handler type live on a shared stack that only grows (nested invocations
 // stack up on it), so a steady game allocates nothing here once the stack has reached its largest size.
 template <class Handler>
@@ -36,3 +38,5 @@ private:
     size_t begin;
     size_t end = 0;
 };
+
+}  // namespace game

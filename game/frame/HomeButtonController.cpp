@@ -3,9 +3,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(HomeButtonController)
 
 void HomeButtonController::ReturnToMainMenu() {
     engine::Time::timeScale = 1.0f;
     engine::SceneManager::LoadScene("MainMenu");
 }
+
+}  // namespace game

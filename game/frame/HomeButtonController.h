@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 // A home button: time runs again and the main menu loads.
 class HomeButtonController : public engine::Component {
 public:
@@ -10,3 +12,5 @@ public:
     }
     void ReturnToMainMenu();
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "game/frame/HandlerSnapshot.h"
 
+namespace game {
+
 // What every hook shares: its name, its handler count, and the list of all hooks of the program (so
 // that a test can see that a scene leaves none of them served).
 class HookBase {
@@ -100,3 +102,5 @@ private:
 
     std::vector<Handler> handlers;
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // Level progression: the next battle scene, the battle number the player sees, the last battle scene.
 struct LevelSaveData {
     int levelIndex = 1;
@@ -18,3 +20,5 @@ struct LevelSaveData {
         v("totalLevel", self.totalLevel);
     }
 };
+
+}  // namespace game

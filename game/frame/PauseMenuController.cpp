@@ -4,6 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(PauseMenuController)
 
 void PauseMenuController::OnEnable() {
@@ -24,3 +26,5 @@ void PauseMenuController::ReturnToMainMenu() {
 }
 
 void PauseMenuController::Quit() { engine::SceneManager::Quit(); }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 // The pause panel: game time stops and the music is low while it is shown. Its buttons go to the
 // menu or quit.
 class PauseMenuController : public engine::Component {
@@ -15,3 +17,5 @@ public:
     void ReturnToMainMenu();
     void Quit();
 };
+
+}  // namespace game

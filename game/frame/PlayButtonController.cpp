@@ -5,8 +5,12 @@
 #include "engine/core/SceneManager.h"
 #include "game/frame/SaveSystem.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(PlayButtonController)
 
 void PlayButtonController::Play() {
     engine::SceneManager::LoadScene("Level " + std::to_string(SaveSystem::saveData.playerData.levelSaveData.levelIndex));
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 // The main menu's play button: the next battle, "Level " + levelIndex.
 class PlayButtonController : public engine::Component {
 public:
@@ -10,3 +12,5 @@ public:
     }
     void Play();
 };
+
+}  // namespace game

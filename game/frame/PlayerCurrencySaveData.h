@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // The saved currencies. Only gems are used by the game; battle money is never saved.
 struct PlayerCurrencySaveData {
     int currentGold = 0;
@@ -15,3 +17,5 @@ struct PlayerCurrencySaveData {
         v("currentGems", self.currentGems);
     }
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #include "game/frame/PlayerSaveData.h"
 
+namespace game {
+
 void PlayerSaveData::ResetData() {
     playerCurrencySaveData.currentGold = 0;
     playerCurrencySaveData.currentGems = 0;
@@ -20,3 +22,5 @@ const UnitSaveData* PlayerSaveData::FindUnit(BubbleType type) const {
     int i = FindUnitIndex(type);
     return i < 0 ? nullptr : &unitsList[static_cast<size_t>(i)];
 }
+
+}  // namespace game

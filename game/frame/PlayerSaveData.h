@@ -7,6 +7,8 @@
 #include "game/frame/PriceUpgradeData.h"
 #include "game/frame/UnitSaveData.h"
 
+namespace game {
+
 // The player's progress: levels, currencies, one entry per unit kind, the two price upgrades.
 struct PlayerSaveData {
     LevelSaveData levelSaveData;
@@ -35,3 +37,5 @@ struct PlayerSaveData {
         v("priceRecoveryData", self.priceRecoveryData);
     }
 };
+
+}  // namespace game

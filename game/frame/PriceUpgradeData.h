@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // One price upgrade (inflation or recovery): the gem price of its next step and its percentage.
 struct PriceUpgradeData {
     int price = 0;
@@ -15,3 +17,5 @@ struct PriceUpgradeData {
         v("value", self.value);
     }
 };
+
+}  // namespace game

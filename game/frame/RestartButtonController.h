@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 // A restart button outside the end panel: time runs again and the battle starts afresh.
 class RestartButtonController : public engine::Component {
 public:
@@ -10,3 +12,5 @@ public:
     }
     void Restart();
 };
+
+}  // namespace game

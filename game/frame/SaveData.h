@@ -3,6 +3,8 @@
 
 #include "game/frame/PlayerSaveData.h"
 
+namespace game {
+
 // All progress of the player: the one record the game saves. Its starting state is the template
 // asset "_SaveSystem/SaveData".
 struct SaveData {
@@ -28,3 +30,5 @@ struct SaveData {
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
     }
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 using engine::Log;
 using engine::RecordJson;
@@ -116,3 +118,5 @@ void SaveSystem::SetBackgroundWrites(bool on) {
 }
 
 bool SaveSystem::WaitForWrites() { return engine::FileWriter::Wait(); }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/frame/SaveData.h"
 
+namespace game {
+
 // The one live save record and its file, "save.json" in the persistent data folder.
 // The file is compact JSON, keys in field order; see docs/save.md.
 class SaveSystem {
@@ -39,3 +41,5 @@ public:
 private:
     static inline bool backgroundWrites = false;
 };
+
+}  // namespace game

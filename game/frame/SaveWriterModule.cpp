@@ -3,6 +3,10 @@
 #include "engine/core/SceneManager.h"
 #include "game/frame/SaveSystem.h"
 
+namespace game {
+
 void SaveWriterModule::BeginFrame() {
     if (engine::SceneManager::HasPendingLoad()) SaveSystem::WaitForWrites();
 }
+
+}  // namespace game

@@ -1,8 +1,12 @@
 #pragma once
 #include "engine/core/Engine.h"
 
+namespace game {
+
 // Lets a scene load only once the records saved before it are on disk (SaveSystem's background writes).
 class SaveWriterModule : public engine::EngineModule {
 public:
     void BeginFrame() override;
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 namespace {
 
 // FNV-1a, 64 bits.
@@ -92,3 +94,5 @@ std::string StateHash::Line(std::uint64_t hash) {
     std::snprintf(text, sizeof text, "State hash: %016llx", static_cast<unsigned long long>(hash));
     return text;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
+
 // A fingerprint of the game as it stands: the save record, and in a battle every live unit's kind,
 // level, side, hit points and cell (or, off the grid, its position), the wall's hit points and
 // position, and the money, gems and kills on the HUD. Positions and hit points are rounded to
@@ -19,3 +21,5 @@ public:
     // "State hash: " and the hash as 16 hex digits.
     static std::string Line(std::uint64_t hash);
 };
+
+}  // namespace game

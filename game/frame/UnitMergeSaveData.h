@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // The merge unlock of one unit kind.
 struct UnitMergeSaveData {
     bool canMerge = false;
@@ -13,3 +15,5 @@ struct UnitMergeSaveData {
         v("price", self.price);
     }
 };
+
+}  // namespace game

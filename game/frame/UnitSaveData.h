@@ -3,6 +3,8 @@
 #include "game/frame/UnitMergeSaveData.h"
 #include "game/frame/UnitUpgradeSaveData.h"
 
+namespace game {
+
 // What the player owns of one unit kind: unlocked or not, the merge unlock, the three upgrade tracks.
 struct UnitSaveData {
     BubbleType bubbleType = BubbleType::Money;  // the key of the entry
@@ -34,3 +36,5 @@ struct UnitSaveData {
         v("attackRateUpgrade", self.attackRateUpgrade);
     }
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace game {
+
 float UnitUpgradeSaveData::ValueAtLevel(int atLevel) const {
     return game::CompoundSteps(originalValue, addPercentage, atLevel > 1 ? atLevel - 1 : 0);
 }
@@ -23,3 +25,5 @@ int UnitUpgradeSaveData::PriceAtLevel(int atLevel) const {
     }
     return static_cast<int>(price);
 }
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 // One upgrade track of a unit kind (damage, health or attack rate).
 struct UnitUpgradeSaveData {
     UpgradeType upgradeType = UpgradeType::DamageUpgrade;
@@ -29,3 +31,5 @@ struct UnitUpgradeSaveData {
         v("priceAddPercentage", self.priceAddPercentage);
     }
 };
+
+}  // namespace game

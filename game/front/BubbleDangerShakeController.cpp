@@ -4,6 +4,8 @@
 
 #include "game/front/DangerZoneController.h"
 
+namespace game {
+
 void BubbleDangerShakeController::OnEnable() {
     // A blink cut short by the unit's deactivation would otherwise keep it from ever blinking again.
     canShake = true;
@@ -30,3 +32,5 @@ engine::Routine BubbleDangerShakeController::Blink() {
 }
 
 ENGINE_REGISTER_COMPONENT(BubbleDangerShakeController)
+
+}  // namespace game

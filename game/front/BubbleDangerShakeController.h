@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Routine.h"
 
+namespace game {
+
 class DangerZoneController;
 
 // On a unit: blinks a warning overlay while the unit is near the danger zone.
@@ -28,3 +30,5 @@ public:
 private:
     engine::Routine Blink();
 };
+
+}  // namespace game

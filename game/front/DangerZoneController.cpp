@@ -10,6 +10,8 @@
 #include "game/grid/BubblesManager.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t) {
     t.Needs<engine::Collider2D>();
     t.Field("spriteView", &DangerZoneController::spriteView)
@@ -32,7 +34,7 @@ void DangerZoneController::OnDisable() {
 void DangerZoneController::Start() {
     if (spriteView) originalColor = spriteView->color;
     currentColor = originalColor;
-    if (gradientTransform) gradientOriginalScale = gradientTransform->localScale;
+    if (gradientTransform) gradientOriginalScale = gradientTransform->LocalScale();
 }
 
 float DangerZoneController::Triangle(float t, float length) {
@@ -53,7 +55,7 @@ void DangerZoneController::FadeTowards(const glm::vec4& color) {
 void DangerZoneController::GradientOff() {
     if (!gradientTransform) return;
     gradientTransform->GetEntity().SetActive(false);
-    gradientTransform->localScale = glm::vec3(gradientOriginalScale.x, gradientSize.x, gradientOriginalScale.z);
+    gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, gradientSize.x, gradientOriginalScale.z));
 }
 
 void DangerZoneController::Report(bool warning) { e_OnDangerZoneStateChange.InvokeIfServed(warning); }
@@ -74,8 +76,7 @@ void DangerZoneController::Update() {
         currentValue = gradientSize.x + Triangle(engine::Time::time * gradientSpeed, gradientSize.y - gradientSize.x);
         if (gradientTransform) {
             gradientTransform->GetEntity().SetActive(true);
-            gradientTransform->localScale =
-                glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z);
+            gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z));
         }
         Report(true);
     } else {
@@ -97,3 +98,5 @@ void DangerZoneController::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 ENGINE_REGISTER_COMPONENT(DangerZoneController)
+
+}  // namespace game

@@ -7,11 +7,14 @@
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
 
-class BubbleController;
 namespace engine {
 class Collider2D;
 class SpriteRenderer;
 }  // namespace engine
+
+namespace game {
+
+class BubbleController;
 
 // The band at the bottom: an enemy or the wall reaching it loses the battle. While the closest
 // enemy is near, its colour fades to a warning colour, a gradient pulses and the wall goes at half
@@ -53,3 +56,5 @@ private:
     void GradientOff();
     void Report(bool warning);
 };
+
+}  // namespace game

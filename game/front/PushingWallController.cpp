@@ -15,6 +15,8 @@
 #include "game/units/BubbleController.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 namespace {
 using SpeedForZone = void (PushingWallController::*)(bool);
 constexpr SpeedForZone kChangeSpeedForZone = &PushingWallController::ChangeSpeed;
@@ -140,3 +142,5 @@ void PushingWallController::Death() {
 }
 
 ENGINE_REGISTER_COMPONENT(PushingWallController)
+
+}  // namespace game

@@ -9,13 +9,16 @@
 #include "game/frame/Hook.h"
 #include "game/frame/IDamageable.h"
 
-class BubbleController;
 namespace engine {
 class Collider2D;
 class ParticleEffect;
 class SpriteRenderer;
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
+class BubbleController;
 
 // The enemy wall that creeps down towards the player. Every point of damage pays a unit of money;
 // when its hit points run out it collapses and the battle is won.
@@ -66,3 +69,5 @@ private:
     bool stopped = false;
     bool collapsed = false;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/front/PushingWallController.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 void SpeedChangeZoneController::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::Entity& entity = other.GetEntity();
     BubbleController* unit = entity.GetComponent<BubbleController>();
@@ -16,3 +18,5 @@ void SpeedChangeZoneController::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 ENGINE_REGISTER_COMPONENT(SpeedChangeZoneController)
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Collider2D;
 }
 
+namespace game {
+
 // A place on the field that gives the wall a new speed once, when the wall or an enemy unit
 // first reaches it.
 class SpeedChangeZoneController : public engine::Component {
@@ -19,3 +21,5 @@ public:
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
+
+}  // namespace game

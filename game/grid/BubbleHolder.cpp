@@ -3,11 +3,21 @@
 #include <array>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Random.h"
 #include "game/frame/GameTypes.h"
 #include "game/grid/BubblesGridManager.h"
 #include "game/grid/BubblesManager.h"
 #include "game/units/BubbleController.h"
+
+void engine::FieldTraits<glm::ivec2>::Read(const nlohmann::json& j, glm::ivec2& out, FieldReader& r) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+        return r.Error("expected a grid position [x, y] of two whole numbers, found " + JsonTypeName(j));
+    out = glm::ivec2(j[0].get<int>(), j[1].get<int>());
+}
+
+namespace game {
 
 ENGINE_REGISTER_COMPONENT(BubbleHolder)
 
@@ -155,3 +165,5 @@ BubbleController* BubbleHolder::GetTargetBubble(bool isPlayer) {
     }
     return nullptr;
 }
+
+}  // namespace game

@@ -6,19 +6,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
-class BubbleController;
-class BubblesGridManager;
-
 // Grid positions in content: [x, y], two whole numbers.
 template <>
 struct engine::FieldTraits<glm::ivec2> {
-    static void Read(const nlohmann::json& j, glm::ivec2& out, FieldReader& r) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
-            return r.Error("expected a grid position [x, y] of two whole numbers, found " + JsonTypeName(j));
-        out = glm::ivec2(j[0].get<int>(), j[1].get<int>());
-    }
+    static void Read(const nlohmann::json& j, glm::ivec2& out, FieldReader& r);
     static void Copy(glm::ivec2& d, const glm::ivec2& s, const CloneMap&) { d = s; }
 };
+
+namespace game {
+
+class BubbleController;
+class BubblesGridManager;
 
 // One cell of the hexagonal battlefield grid. Holds at most one unit and knows its neighbours,
 // sorted into the next row (front, towards the wall), the same row (side) and the previous row (back).
@@ -58,3 +56,5 @@ public:
 private:
     void SetNeighbour(glm::ivec2 addPos, BubblesGridManager* pushingWallController);
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/grid/BubbleHolder.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(BubblesGridManager)
 
 namespace {
@@ -96,3 +98,5 @@ void BubblesGridManager::SetAllNeighbours() {
     for (BubbleHolder* holder : bubblesHolders)
         if (holder) holder->SetNeighbours(this);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
 
+namespace game {
+
 class BubbleHolder;
 class BubbleController;
 
@@ -52,3 +54,5 @@ public:
     // Builds every holder's neighbour lists from the grid positions (used when a grid is made from code).
     void SetAllNeighbours();
 };
+
+}  // namespace game

@@ -1,12 +1,13 @@
 #include "game/grid/BubblesManager.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Node.h"
 #include "game/grid/BubblesGridManager.h"
 #include "game/pools/UnitsPooler.h"
 #include "game/units/BubbleController.h"
+
+namespace game {
 
 ENGINE_REGISTER_COMPONENT(BubblesManager)
 
@@ -58,31 +59,10 @@ void BubblesManager::RemoveUnit(BubbleController* unit) {
 }
 
 BubbleController* BubblesManager::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos,
-                                          bool skipMoney) const {
-    // The cheap checks first, the walk up the hierarchy (active?) only for a unit that would win.
-    // The loop moves nothing, so the units' shared ancestors are checked once for the whole loop.
-    engine::Node::ReadBatch batch;
-    BubbleController* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    const size_t count = units.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The scan mostly waits on memory: ask for the units (and their holders) a few steps ahead early.
-        if (i + 8 < count) __builtin_prefetch(units[i + 8]);
-        if (i + 4 < count && units[i + 4]) {
-            const engine::Node& ahead = units[i + 4]->GetNode();
-            __builtin_prefetch(&ahead);
-            if (ahead.Parent()) __builtin_prefetch(ahead.Parent());
-        }
-        BubbleController* unit = units[i];
-        if (!unit || (skipMoney && unit->bubbleType == BubbleType::Money)) continue;
-        if (!(unit->currentHitPoints > 0.0f)) continue;
-        const float d = game::SqrDistance(unit->GetNode().Position(), pos);
-        if (d < bestDistance && unit->GetEntity().ActiveInHierarchy()) {
-            bestDistance = d;
-            best = unit;
-        }
-    }
-    return best;
+                                          bool skipMoney) {
+    if (&units == &playerUnits) return playerIndex.Closest(units, pos, skipMoney);
+    if (&units == &enemyUnits) return enemyIndex.Closest(units, pos, skipMoney);
+    return UnitIndex::Scan(units, pos, skipMoney);
 }
 
 BubbleController* BubblesManager::GetClosestUnitTarget(glm::vec3 pos, bool isPlayer) {
@@ -136,3 +116,5 @@ void BubblesManager::GreyScaleAllBubbles(BubbleController* exceptionBubble) {
     for (BubbleController* unit : playerUnits)
         if (unit) unit->SetGreyScaleVersion();
 }
+
+}  // namespace game

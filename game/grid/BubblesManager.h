@@ -7,6 +7,9 @@
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
+#include "game/grid/UnitIndex.h"
+
+namespace game {
 
 class BubbleController;
 class BubblesGridManager;
@@ -46,9 +49,13 @@ public:
     void EndAllBubbles(bool win, BubbleController* exceptionBubble);
 
 private:
-    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) const;
+    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney);
     void KillAllBubbles(BubbleController* exceptionBubble);
     void GreyScaleAllBubbles(BubbleController* exceptionBubble);
 
     std::vector<BubbleController*> endScratch;  // the copy walked at the end of the battle
+    UnitIndex playerIndex;                      // the target searches' grids of the two lists
+    UnitIndex enemyIndex;
 };
+
+}  // namespace game

@@ -7,10 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Content.h"
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 #include "game/units/BubbleController.h"
+
+namespace game {
 
 using nlohmann::json;
 
@@ -433,3 +437,5 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
     else
         AttachTo(entities, parentId, "parent", "children", grid, reader);
 }
+
+}  // namespace game

@@ -5,12 +5,14 @@
 #include "engine/tween/Tween.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(CoinUIController)
 
 void CoinUIController::MoveToUITarget(int value, engine::Node* uiTarget) {
     target = uiTarget;
     engine::Node& node = GetNode();
-    node.localScale = glm::vec3(startScale);
+    node.SetLocalScale(glm::vec3(startScale));
 
     const glm::vec3 here = node.Position();
     engine::Tweens::Scale(node, startScale + (scaleUI - startScale) * 0.5f, 0.2f);
@@ -36,3 +38,5 @@ void CoinUIController::Arrive(int value) {
         GetScene().Destroy(GetEntity());
     UIManager::e_UpdateCurrency.InvokeIfServed(isMoney, value);
 }
+
+}  // namespace game

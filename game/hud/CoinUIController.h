@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 
+namespace game {
+
 class UIManager;
 
 // A coin or gem icon flying from where the reward was earned to its counter; the currency is
@@ -35,3 +37,5 @@ public:
     UIManager* sender = nullptr;  // the HUD that keeps landed icons for reuse
     bool sentAsMoney = true;      // which of its lists this icon goes back to
 };
+
+}  // namespace game

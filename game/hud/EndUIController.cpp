@@ -11,6 +11,8 @@
 #include "game/frame/GameManager.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(EndUIController)
 
 namespace {
@@ -42,3 +44,5 @@ void EndUIController::ShowEndPanel(bool win) {
 void EndUIController::Next() { GameManager::e_OnGameOver.InvokeIfServed(); }
 
 void EndUIController::Restart() { engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex()); }
+
+}  // namespace game

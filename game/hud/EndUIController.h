@@ -6,6 +6,8 @@
 #include "engine/ui/UIText.h"
 #include "game/frame/Hook.h"
 
+namespace game {
+
 // The victory and defeat panels with the battle's score; their buttons lead on or replay.
 class EndUIController : public engine::Component {
 public:
@@ -37,3 +39,5 @@ public:
     void Next();
     void Restart();
 };
+
+}  // namespace game

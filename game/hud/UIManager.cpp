@@ -17,6 +17,8 @@
 #include "game/hud/UnitUIMovingClone.h"
 #include "game/shooting/ShooterController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(UIManager)
 
 namespace {
@@ -183,3 +185,5 @@ void UIManager::SendUnitUI(BubbleType bubbleType, engine::Node* startPos) {
     copy.GetNode().SetParent(canvasSpace, true);
     if (auto* clone = copy.GetComponent<UnitUIMovingClone>()) clone->MoveToUITarget(unitTargetTransfrom, bubbleType);
 }
+
+}  // namespace game

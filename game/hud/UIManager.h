@@ -15,6 +15,8 @@
 #include "game/hud/UnitUIGamePlaySlotController.h"
 #include "game/hud/UnitUIMovingClone.h"
 
+namespace game {
+
 // The battle HUD: money, gems, kills and the reward flights; it also loads the purchase slots and
 // sends a bought unit's icon to the launcher.
 class UIManager : public engine::Component {
@@ -101,3 +103,5 @@ private:
     size_t coinCopies = 0;  // made so far, so the idle lists have room for all of them
     size_t gemCopies = 0;
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/frame/SaveSystem.h"
 #include "game/hud/UIManager.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(UnitUIGamePlaySlotController)
 
 namespace {
@@ -114,3 +116,5 @@ void UnitUIGamePlaySlotController::DecreasePrice() {
 void UnitUIGamePlaySlotController::ShowPrice() {
     if (priceText) priceText->text = std::to_string(price);
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/ui/UIText.h"
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 // One purchase slot of the battle HUD. Its price rises by a percentage with every purchase and
 // falls back step by step to the base price; it is pressable only while the money covers it.
 class UnitUIGamePlaySlotController : public engine::Component {
@@ -76,3 +78,5 @@ public:
 private:
     void ShowPrice();
 };
+
+}  // namespace game

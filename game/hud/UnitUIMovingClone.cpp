@@ -8,6 +8,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/shooting/ShooterController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(UnitUIMovingClone)
 
 void UnitUIMovingClone::MoveToUITarget(engine::Node* uiTarget, BubbleType bubbleType) {
@@ -19,7 +21,7 @@ void UnitUIMovingClone::MoveToUITarget(engine::Node* uiTarget, BubbleType bubble
     }
 
     engine::Node& node = GetNode();
-    node.localScale = glm::vec3(startScale);
+    node.SetLocalScale(glm::vec3(startScale));
     const glm::vec3 destination = uiTarget ? uiTarget->Position() : node.Position();
     engine::Tweens::Move(node, destination, VFXDuration)
         .SetEase(engine::Ease::InOutQuad)
@@ -35,3 +37,5 @@ void UnitUIMovingClone::Land(BubbleType bubbleType) {
     GetScene().Destroy(GetEntity());
     ShooterController::e_OnBuyUnit.Invoke(bubbleType);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 // The icon of a bought unit flying from its slot to the launcher, which loads the unit on landing.
 class UnitUIMovingClone : public engine::Component {
 public:
@@ -33,3 +35,5 @@ public:
 private:
     void Land(BubbleType bubbleType);
 };
+
+}  // namespace game

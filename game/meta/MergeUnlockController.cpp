@@ -9,6 +9,8 @@
 #include "game/frame/SaveSystem.h"
 #include "game/meta/UnitsStoreManager.h"
 
+namespace game {
+
 void MergeUnlockController::Describe(engine::TypeBuilder<MergeUnlockController>& t) {
     t.Field("priceText", &MergeUnlockController::priceText).Required()
         .Field("buyButton", &MergeUnlockController::buyButton).Required()
@@ -78,3 +80,5 @@ void MergeUnlockController::FadeTo(float alpha) {
 }
 
 ENGINE_REGISTER_COMPONENT(MergeUnlockController)
+
+}  // namespace game

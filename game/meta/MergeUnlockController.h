@@ -13,6 +13,8 @@ class CanvasGroup;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // The merge unlock overlay of the upgrade page: shown while the kind's units do not merge, faded out
 // once the merge is bought. Its canvas group takes presses only while the merge is locked, so the
 // buy button belongs under it.
@@ -43,3 +45,5 @@ private:
     void SetPressable(bool pressable);
     engine::TweenHandle fade;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/frame/SaveSystem.h"
 #include "game/meta/UnitsStoreManager.h"
 
+namespace game {
+
 namespace {
 
 std::int32_t Clamp32(std::int64_t v) {
@@ -95,3 +97,5 @@ void PriceUpgradeUI::ShowValues() {
 }
 
 ENGINE_REGISTER_COMPONENT(PriceUpgradeUI)
+
+}  // namespace game

@@ -11,6 +11,8 @@ class Button;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // One economy upgrade of the main menu: Inflation makes battle prices rise more slowly, Recovery
 // makes them fall back sooner. Its state is the saved (price, value) pair; each purchase raises the
 // price by a percentage, moves the value by a fixed step and saves the pair.
@@ -45,3 +47,5 @@ public:
 private:
     void ShowValues();
 };
+
+}  // namespace game

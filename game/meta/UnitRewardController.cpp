@@ -5,6 +5,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/meta/UnitsStoreManager.h"
 
+namespace game {
+
 using engine::Tweens;
 
 void UnitRewardController::Describe(engine::TypeBuilder<UnitRewardController>& t) {
@@ -53,3 +55,5 @@ void UnitRewardController::ClosePanel() {
 }
 
 ENGINE_REGISTER_COMPONENT(UnitRewardController)
+
+}  // namespace game

@@ -12,6 +12,8 @@ class CanvasGroup;
 class UIImage;
 }  // namespace engine
 
+namespace game {
+
 // The panel that celebrates a newly unlocked kind: it fades in with the kind's picture, and its close
 // button shows 1.5 s after the panel is fully shown.
 class UnitRewardController : public engine::Component {
@@ -37,3 +39,5 @@ private:
     engine::TweenHandle panelFade;
     engine::TweenHandle buttonFade;
 };
+
+}  // namespace game

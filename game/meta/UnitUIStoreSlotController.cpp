@@ -7,6 +7,8 @@
 #include "game/meta/UnitUpgradeManager.h"
 #include "game/meta/UnitsStoreManager.h"
 
+namespace game {
+
 void UnitUIStoreSlotController::Describe(engine::TypeBuilder<UnitUIStoreSlotController>& t) {
     t.Field("bubbleType", &UnitUIStoreSlotController::bubbleType)
         .Field("price", &UnitUIStoreSlotController::price)
@@ -56,3 +58,5 @@ void UnitUIStoreSlotController::CheckPrice(int money) {
 }
 
 ENGINE_REGISTER_COMPONENT(UnitUIStoreSlotController)
+
+}  // namespace game

@@ -12,6 +12,8 @@ class UIImage;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // One slot of the unit store: a locked kind shows its gem price and a buy button, an unlocked kind
 // its unlocked frame. Selecting the slot opens the kind on the upgrade page.
 class UnitUIStoreSlotController : public engine::Component {
@@ -38,3 +40,5 @@ public:
     void Buy();
     void CheckPrice(int money);
 };
+
+}  // namespace game

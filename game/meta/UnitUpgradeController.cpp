@@ -10,6 +10,8 @@
 #include "game/frame/SaveSystem.h"
 #include "game/meta/UnitsStoreManager.h"
 
+namespace game {
+
 void UnitUpgradeController::Describe(engine::TypeBuilder<UnitUpgradeController>& t) {
     t.Field("upgradeNameText", &UnitUpgradeController::upgradeNameText)
         .Field("valueText", &UnitUpgradeController::valueText).Required()
@@ -119,3 +121,5 @@ void UnitUpgradeController::CheckPrice(int money) {
 }
 
 ENGINE_REGISTER_COMPONENT(UnitUpgradeController)
+
+}  // namespace game

@@ -12,6 +12,8 @@ class Button;
 class UIText;
 }  // namespace engine
 
+namespace game {
+
 // One upgrade row of the upgrade page (damage, health or attack speed): the track's value at its
 // level, what the next level adds and its gem price. Buying raises the level by one and writes the
 // track back into the kind's save entry.
@@ -46,3 +48,5 @@ public:
     // rounded to hundredths with a 5 going away from zero.
     static std::string FormatTwoDecimals(float value);
 };
+
+}  // namespace game

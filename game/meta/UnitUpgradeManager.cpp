@@ -6,6 +6,8 @@
 #include "game/meta/MergeUnlockController.h"
 #include "game/meta/UnitUpgradeController.h"
 
+namespace game {
+
 void UnitUpgradeManager::Describe(engine::TypeBuilder<UnitUpgradeManager>& t) {
     t.Field("titleText", &UnitUpgradeManager::titleText).Required()
         .Field("iconImage", &UnitUpgradeManager::iconImage).Required()
@@ -53,3 +55,5 @@ void UnitUpgradeManager::OnUnitSelect(BubbleType bubbleType) {
 }
 
 ENGINE_REGISTER_COMPONENT(UnitUpgradeManager)
+
+}  // namespace game

@@ -11,6 +11,9 @@ namespace engine {
 class UIImage;
 class UIText;
 }  // namespace engine
+
+namespace game {
+
 class MergeUnlockController;
 class UnitUpgradeController;
 
@@ -39,3 +42,5 @@ public:
     // The page title of a kind; null for a value that is no kind.
     static const char* Title(BubbleType bubbleType);
 };
+
+}  // namespace game

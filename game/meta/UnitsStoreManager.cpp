@@ -9,6 +9,8 @@
 #include "game/frame/SaveSystem.h"
 #include "game/meta/UnitUIStoreSlotController.h"
 
+namespace game {
+
 void UnitsStoreManager::Describe(engine::TypeBuilder<UnitsStoreManager>& t) {
     t.Field("gems", &UnitsStoreManager::gems)
         .Field("gemsText", &UnitsStoreManager::gemsText).Required()
@@ -70,3 +72,5 @@ void UnitsStoreManager::UpdateCurrency(int amount) {
 }
 
 ENGINE_REGISTER_COMPONENT(UnitsStoreManager)
+
+}  // namespace game

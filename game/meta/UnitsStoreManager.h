@@ -10,6 +10,9 @@
 namespace engine {
 class UIText;
 }
+
+namespace game {
+
 class UnitUIStoreSlotController;
 
 // The main menu's unit store and gem balance. Every gem spender of the menu reads, spends and watches
@@ -45,3 +48,5 @@ public:
     // The shown level from which the price upgrades are offered.
     static constexpr int kPriceUpgradesLevel = 5;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/Node.h"
 #include "game/pools/PoolChangeEvent.h"
 
+namespace game {
+
 template <class T, class TEnum = void>
 class Pooler;
 template <class T, class TEnum = void>
@@ -67,3 +69,5 @@ public:
             .Field("m_Parent", &ObjectPoolItem::m_Parent);
     }
 };
+
+}  // namespace game

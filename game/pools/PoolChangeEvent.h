@@ -5,6 +5,8 @@
 
 #include "game/frame/HandlerSnapshot.h"
 
+namespace game {
+
 // The empty payload of a pool notification.
 struct PoolEventArgs {};
 
@@ -60,3 +62,5 @@ public:
 private:
     std::vector<Handler> handlers;
 };
+
+}  // namespace game

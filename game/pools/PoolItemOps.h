@@ -13,6 +13,8 @@
 #include "game/pools/PoolObject.h"
 #include "game/pools/Vector3Extention.h"
 
+namespace game {
+
 class PoolItemOps {
 public:
     // Hands out the first copy: activate (if asked), place, move it to the back, count it, notify.
@@ -140,3 +142,5 @@ private:
         return copy;
     }
 };
+
+}  // namespace game

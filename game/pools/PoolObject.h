@@ -6,6 +6,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
+namespace game {
+
 template <class T>
 class PoolObject {
 public:
@@ -38,3 +40,5 @@ public:
         e.GetScene().Destroy(e);
     }
 };
+
+}  // namespace game

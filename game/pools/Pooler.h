@@ -24,6 +24,8 @@
 #include "game/pools/PoolObject.h"
 #include "game/pools/ReturnTuple.h"
 
+namespace game {
+
 // ---------------------------------------------------------------------------------------------
 // The keyed pool.
 
@@ -33,7 +35,7 @@ public:
     using Item = ObjectPoolItem<T, TEnum>;
     // `Single` is the first object handed out; `Multiple` views the pool's own reused list, valid
     // until the next spawn request of this pool.
-    using Result = ::ReturnTuple<T*, std::span<T* const>>;
+    using Result = game::ReturnTuple<T*, std::span<T* const>>;
     using EventHandler = typename PoolChangeEvent<Pooler>::Handler;
 
     static constexpr const char* kPoolNotFound = "Pool not found,check the inspector !";
@@ -253,7 +255,7 @@ template <class T>
 class Pooler<T, void> {
 public:
     using Item = ObjectPoolItem<T>;
-    using Result = ::ReturnTuple<T*, std::span<T* const>>;
+    using Result = game::ReturnTuple<T*, std::span<T* const>>;
 
     std::vector<T*> returnList;
     engine::Node* DefaultParent = nullptr;
@@ -335,3 +337,5 @@ private:
         m_Pool.amountToPool = static_cast<int>(needed);
     }
 };
+
+}  // namespace game

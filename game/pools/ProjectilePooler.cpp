@@ -2,6 +2,8 @@
 
 #include "game/combat/ProjectileController.h"
 
+namespace game {
+
 void ProjectilePooler::Describe(engine::TypeBuilder<ProjectilePooler>& t) {
     t.Field("projectilePooler", &ProjectilePooler::projectilePooler);
 }
@@ -15,3 +17,5 @@ void ProjectilePooler::OnDestroy() {
 }
 
 ENGINE_REGISTER_COMPONENT(ProjectilePooler)
+
+}  // namespace game

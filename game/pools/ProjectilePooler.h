@@ -4,6 +4,8 @@
 #include "game/frame/GameTypes.h"
 #include "game/pools/Pooler.h"
 
+namespace game {
+
 class ProjectileController;
 
 // Holds the arrows pool of a battle scene; callers reach it through `instance`.
@@ -18,3 +20,5 @@ public:
     void Start() override;
     void OnDestroy() override;
 };
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include <utility>
 
+namespace game {
+
 // An immutable pair: `Single` is the first item, `Multiple` the second. A default-made tuple is
 // "none" (value-initialised items: a null first object and an empty list for a spawn result).
 template <class T1, class T2>
@@ -16,3 +18,5 @@ private:
     T1 single{};
     T2 multiple{};
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
+namespace game {
+
 // A component base that keeps one living instance per T (T the derived component). A second one
 // created while the first lives destroys its own entity. Derived classes put their set-up in
 // Initialize and their tear-down in Shutdown; one that overrides Awake or OnDestroy calls the base.
@@ -42,3 +44,5 @@ private:
         Shutdown();
     }
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/core/Node.h"
 #include "game/pools/Pooler.h"
 
+namespace game {
+
 // The single-template pool written for plain nodes: it always makes its own parent for the copies,
 // under the default parent given at initialisation.
 class TransformPooler : public Pooler<engine::Node> {
@@ -10,3 +12,5 @@ public:
 
     static void Describe(engine::TypeBuilder<TransformPooler>& t) { t.Field("m_Pool", &TransformPooler::m_Pool); }
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 void UnitsPooler::Describe(engine::TypeBuilder<UnitsPooler>& t) { t.Field("unitsPooler", &UnitsPooler::unitsPooler); }
 
 void UnitsPooler::Awake() { instance = this; }
@@ -13,3 +15,5 @@ void UnitsPooler::OnDestroy() {
 }
 
 ENGINE_REGISTER_COMPONENT(UnitsPooler)
+
+}  // namespace game

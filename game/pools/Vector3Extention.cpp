@@ -4,6 +4,8 @@
 
 #include "engine/core/Random.h"
 
+namespace game {
+
 namespace {
 float Between(float a, float b) { return engine::Random::Range(std::min(a, b), std::max(a, b)); }
 }  // namespace
@@ -30,3 +32,5 @@ glm::vec3 Vector3Extention::SetY(glm::vec3 myVector, float y) {
     myVector.y = y;
     return myVector;
 }
+
+}  // namespace game

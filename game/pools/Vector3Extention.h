@@ -7,6 +7,8 @@
 #include "engine/core/Entity.h"
 #include "game/pools/RectBounds.h"
 
+namespace game {
+
 // Small vector and list helpers of the pool library.
 class Vector3Extention {
 public:
@@ -30,3 +32,5 @@ public:
 
     static glm::vec3 SetY(glm::vec3 myVector, float y);
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/shooting/TrajectoryDot.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(LaunchedObjectController)
 
 void LaunchedObjectController::Describe(engine::TypeBuilder<LaunchedObjectController>& t) {
@@ -100,3 +102,5 @@ void LaunchedObjectController::Launch() {
     launched = true;
     HideDots(0, NUM_DOTS_NEEDED);
 }
+
+}  // namespace game

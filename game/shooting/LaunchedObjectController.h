@@ -10,6 +10,8 @@ namespace engine {
 class Rigidbody;
 }
 
+namespace game {
+
 class TrajectoryDot;
 
 // A stand-alone launcher for the object on its own entity: while the pointer is held, each pointer
@@ -51,3 +53,5 @@ private:
     void HideDots(int from, int to);
     void SetDotsTransparency();
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "game/shooting/ScreenCorners.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(ScreenCollider)
 
 void ScreenCollider::Awake() {
@@ -23,3 +25,5 @@ void ScreenCollider::CreateEdgeCollider() {
     edgeCollder->SetPoints({corners.bottomLeft, corners.bottomRight, corners.topRight, corners.topLeft,
                             corners.bottomLeft});
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@ namespace engine {
 class EdgeCollider2D;
 }
 
+namespace game {
+
 // Turns the outline of the visible screen into a closed chain of physics edges, built once on creation.
 // The entity stands at the world origin, unrotated and unscaled, so that its local points are world points.
 class ScreenCollider : public engine::Component {
@@ -16,3 +18,5 @@ public:
 private:
     void CreateEdgeCollider();
 };
+
+}  // namespace game

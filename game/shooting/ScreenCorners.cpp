@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
+namespace game {
+
 namespace {
 glm::vec2 ToWorld(const engine::Camera* camera, float x, float y) {
     const glm::vec3 screen(x, y, 0.0f);
@@ -22,3 +24,5 @@ ScreenCorners ScreenCorners::Take() {
     c.topLeft = ToWorld(camera, 0.0f, h);
     return c;
 }
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+namespace game {
+
 // The corners of the visible screen in world units (x and y), seen through the main camera at
 // screen depth 0; without an active camera, through the engine's default view.
 struct ScreenCorners {
@@ -11,3 +13,5 @@ struct ScreenCorners {
 
     static ScreenCorners Take();
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "game/shooting/ScreenCorners.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(ScreenTopCollider)
 
 void ScreenTopCollider::Awake() {
@@ -22,3 +24,5 @@ void ScreenTopCollider::CreateEdgeCollider() {
     const ScreenCorners corners = ScreenCorners::Take();
     edgeCollder->SetPoints({corners.topRight, corners.topLeft});
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/shooting/TrajectorySystem.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(ShooterController)
 
 void ShooterController::Describe(engine::TypeBuilder<ShooterController>& t) {
@@ -146,3 +148,5 @@ void ShooterController::ContactShake() {
         squashY = engine::Tweens::ScaleY(GetNode(), 1.0f, 0.1f);
     });
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@ namespace engine {
 class Camera;
 }
 
+namespace game {
+
 class BubbleController;
 class TrajectorySystem;
 
@@ -66,3 +68,5 @@ private:
     engine::TweenHandle squashX;
     engine::TweenHandle squashY;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(TrajectoryDot)
 
 void TrajectoryDot::Describe(engine::TypeBuilder<TrajectoryDot>& t) {
@@ -40,7 +42,7 @@ void TrajectoryDot::SetDotTransparency(int transparency) {
     if (dotRenderer) dotRenderer->color = glm::vec4(color) / 255.0f;
 }
 
-void TrajectoryDot::SetDotSize(float size) { GetNode().localScale = glm::vec3(size); }
+void TrajectoryDot::SetDotSize(float size) { GetNode().SetLocalScale(glm::vec3(size)); }
 
 void TrajectoryDot::CreateDots(const TrajectoryDot* dotTemplate, engine::Node* holder, int count,
                                std::vector<TrajectoryDot*>& dots, engine::Scene& scene) {
@@ -62,3 +64,5 @@ int TrajectoryDot::FadeAlpha(int index, int count) {
     const float t = std::clamp(static_cast<float>(index) / static_cast<float>(count), 0.0f, 1.0f);
     return game::RoundHalfEven(255.0f - 255.0f * t);
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ namespace engine {
 class SpriteRenderer;
 }
 
+namespace game {
+
 // One dot of an aim preview: placed, faded and shrunk by the preview that owns it.
 class TrajectoryDot : public engine::Component {
 public:
@@ -40,3 +42,5 @@ private:
     void TakeBaseColor();
     bool hasBaseColor = false;
 };
+
+}  // namespace game

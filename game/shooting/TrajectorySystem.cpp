@@ -9,6 +9,8 @@
 #include "game/shooting/TrajectoryDot.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(TrajectorySystem)
 
 void TrajectorySystem::Describe(engine::TypeBuilder<TrajectorySystem>& t) {
@@ -75,3 +77,5 @@ void TrajectorySystem::SetDotsTransparency() {
         dot->SetDotSize(initialSize - shrink * static_cast<float>(i));
     }
 }
+
+}  // namespace game

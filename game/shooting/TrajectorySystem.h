@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 class TrajectoryDot;
 
 // The aim preview: a row of dots from this entity's position along the aim, turning at the arena's
@@ -39,3 +41,5 @@ private:
     glm::vec3 CalculatePosition(float elapsedTime) const;
     void SetDotsTransparency();
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/audio/Audio.h"
 
+namespace game {
+
 const char* GameSounds::Name(Cue cue) {
     switch (cue) {
         case Cue::Tap: return "tap";
@@ -36,3 +38,5 @@ const char* GameSounds::Name(Cue cue) {
 }
 
 void GameSounds::Play(Cue cue) { engine::Audio::Play(Name(cue)); }
+
+}  // namespace game

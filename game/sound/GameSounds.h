@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // The game's sounds by what makes them; the one place that names the sounds of the catalogue
 // (assets/sound/sounds.json). Components that have no hook for their moment call Play directly.
 enum class Cue {
@@ -37,3 +39,5 @@ public:
     static const char* Name(Cue cue);
     static void Play(Cue cue);
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Entity.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(SettingsPanelController)
 
 namespace {
@@ -71,3 +73,5 @@ void SettingsPanelController::Show() {
     if (soundSlider && !soundSlider->IsDragging()) soundSlider->SetValue(s.soundVolume);
     if (musicSlider && !musicSlider->IsDragging()) musicSlider->SetValue(s.musicVolume);
 }
+
+}  // namespace game

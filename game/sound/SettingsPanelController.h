@@ -8,6 +8,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
+namespace game {
+
 // The settings panel: Sound and Music switches and a volume slider for each. A change takes effect
 // at once; switches are saved to settings.json when pressed, volumes when the slider is let go.
 class SettingsPanelController : public engine::Component {
@@ -48,3 +50,5 @@ private:
     void Show();
     void Apply(const engine::AudioSettings& settings, bool save);
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/shooting/ShooterController.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(SoundEventsController)
 
 namespace {
@@ -87,3 +89,5 @@ void SoundEventsController::OnStoreCurrency(int amount) {
 }
 
 void SoundEventsController::OnUnitPurchase(BubbleType) { GameSounds::Play(Cue::Unlock); }
+
+}  // namespace game

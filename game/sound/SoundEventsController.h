@@ -6,6 +6,9 @@
 namespace engine {
 class Node;
 }
+
+namespace game {
+
 class BubbleController;
 
 // Turns the game's events into sounds: it serves the notification hooks of the battle and the menu
@@ -37,3 +40,5 @@ private:
     bool inDanger = false;
     float lastWarning = 0.0f;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/shooting/ShooterController.h"
 
+namespace game {
+
 using engine::Tweens;
 
 void TutorialAimFinger::Describe(engine::TypeBuilder<TutorialAimFinger>& t) {
@@ -41,3 +43,5 @@ float TutorialAimFinger::NextValue() const {
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialAimFinger)
+
+}  // namespace game

@@ -6,6 +6,8 @@ namespace engine {
 class Node;
 }  // namespace engine
 
+namespace game {
+
 // A finger step that swings from side to side over the launcher until the player starts aiming.
 // Unlike the other steps it does not close when the battle ends: while active it listens to the
 // launcher's start of aiming instead.
@@ -30,3 +32,5 @@ protected:
 private:
     float EndX(const engine::Node* end) const;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/tutorial/TutorialAimFinger.h"
 #include "game/tutorial/TutorialFingerController.h"
 
+namespace game {
+
 void TutorialBuyCheckController::Describe(engine::TypeBuilder<TutorialBuyCheckController>& t) {
     t.Field("unitUISlots", &TutorialBuyCheckController::unitUISlots)
         .Field("tutorialFingers", &TutorialBuyCheckController::tutorialFingers)
@@ -48,3 +50,5 @@ void TutorialBuyCheckController::OnBuy() {
 void TutorialBuyCheckController::ShowFinger() { canShowFinger = true; }
 
 ENGINE_REGISTER_COMPONENT(TutorialBuyCheckController)
+
+}  // namespace game

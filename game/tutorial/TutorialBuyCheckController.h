@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 class TutorialAimFinger;
 class TutorialFingerController;
 class UnitUIGamePlaySlotController;
@@ -31,3 +33,5 @@ public:
     // The index of the cheapest active, affordable slot (the earliest among equal prices), or -1.
     int CheapestAffordableSlot() const;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIImage.h"
 
+namespace game {
+
 using engine::Tweens;
 
 void TutorialFinger::StartTutorialObject() {
@@ -36,3 +38,5 @@ engine::Routine TutorialFinger::Loop() {
     }
     looping = false;
 }
+
+}  // namespace game

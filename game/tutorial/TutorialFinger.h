@@ -8,6 +8,8 @@ class Entity;
 class UIImage;
 }  // namespace engine
 
+namespace game {
+
 // A finger step: its image fades in when the step opens, then loops between two values until the
 // step closes, when it fades out (and hides one more object). Fades and loop run in real time.
 class TutorialFinger : public TutorialObjectController {
@@ -36,3 +38,5 @@ private:
     engine::TweenHandle fade;
     bool looping = false;
 };
+
+}  // namespace game

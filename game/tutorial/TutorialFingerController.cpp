@@ -3,6 +3,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIImage.h"
 
+namespace game {
+
 using engine::Tweens;
 
 void TutorialFingerController::Describe(engine::TypeBuilder<TutorialFingerController>& t) {
@@ -26,3 +28,5 @@ engine::TweenHandle TutorialFingerController::LoopLeg() {
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialFingerController)
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Fields.h"
 #include "game/tutorial/TutorialFinger.h"
 
+namespace game {
+
 // A finger step that pulses over a purchase slot, growing and shrinking between two scales.
 // It closes when the battle ends, like every step.
 class TutorialFingerController : public TutorialFinger {
@@ -22,3 +24,5 @@ protected:
     engine::TweenHandle LoopLeg() override;
     float NextValue() const override { return currentValue == sizeLimit.x ? sizeLimit.y : sizeLimit.x; }
 };
+
+}  // namespace game

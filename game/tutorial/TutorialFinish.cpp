@@ -2,6 +2,8 @@
 
 #include "game/frame/SaveSystem.h"
 
+namespace game {
+
 void TutorialFinish::Describe(engine::TypeBuilder<TutorialFinish>& t) {
     t.Method("FinishTutorial", &TutorialFinish::FinishTutorial);
 }
@@ -12,3 +14,5 @@ void TutorialFinish::FinishTutorial() {
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialFinish)
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 // Ends the tutorial for good: later runs start in the main menu and skip its tutorial.
 class TutorialFinish : public engine::Component {
 public:
@@ -9,3 +11,5 @@ public:
 
     void FinishTutorial();
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/frame/GameManager.h"
 #include "game/tutorial/TutorialSystem.h"
 
+namespace game {
+
 void TutorialObjectController::Describe(engine::TypeBuilder<TutorialObjectController>& t) {
     t.Field("advanceOnComplete", &TutorialObjectController::advanceOnComplete)
         .Field("closeAdvanceWait", &TutorialObjectController::closeAdvanceWait)
@@ -60,3 +62,5 @@ void TutorialObjectController::StopTutorial(bool, BubbleController*) {
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialObjectController)
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
+namespace game {
+
 class BubbleController;
 
 // One step of a tutorial sequence. It knows whether it has been opened and closed, can hold
@@ -39,3 +41,5 @@ protected:
 private:
     bool holdsTime = false;  // opened with stopTimeOnOpen and not closed since
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 using engine::Tweens;
 
 void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanelController>& t) {
@@ -43,3 +45,5 @@ engine::Routine TutorialShowPanelController::ShowButton() {
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialShowPanelController)
+
+}  // namespace game

@@ -8,6 +8,8 @@ namespace engine {
 class CanvasGroup;
 }
 
+namespace game {
+
 // A message panel step: fades in when opened, shows its button after a wait, fades out and hides
 // when closed. Its fades and the wait run in real time, so they go on while the step holds time at 0.
 class TutorialShowPanelController : public TutorialObjectController {
@@ -26,3 +28,5 @@ private:
     engine::Routine ShowButton();
     engine::TweenHandle panelFade;
 };
+
+}  // namespace game

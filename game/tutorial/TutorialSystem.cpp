@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorialSystem.h"
 
+namespace game {
+
 void TutorialSystem::Describe(engine::TypeBuilder<TutorialSystem>& t) {
     t.Field("tutorialObjectControllers", &TutorialSystem::tutorialObjectControllers).Method("Advance", &TutorialSystem::Advance);
 }
@@ -39,3 +41,5 @@ void TutorialSystem::Advance() {
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialSystem)
+
+}  // namespace game

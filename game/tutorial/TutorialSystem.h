@@ -6,6 +6,8 @@
 #include "game/frame/Hook.h"
 #include "game/tutorial/TutorialObjectController.h"
 
+namespace game {
+
 // The tutorial's step sequencer. Each advance opens the current step, or closes it, or moves past
 // closed steps to the next unopened one and opens it. It starts on its first frame and ends silently
 // after the last step.
@@ -28,3 +30,5 @@ public:
 private:
     bool running = false;
 };
+
+}  // namespace game

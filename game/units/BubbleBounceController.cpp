@@ -13,6 +13,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/sound/GameSounds.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(BubbleBounceController)
 
 void BubbleBounceController::Describe(engine::TypeBuilder<BubbleBounceController>& t) {
@@ -46,3 +48,5 @@ void BubbleBounceController::Bounce(glm::vec3 collisionNormal) {
     const glm::vec3 r = d - 2.0f * glm::dot(d, collisionNormal) * collisionNormal;
     if (rb) rb->SetVelocity(glm::vec2(r.x, r.y) * newSpeed);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ namespace engine {
 class Rigidbody2D;
 }
 
+namespace game {
+
 // Makes a unit rebound from the arena's side edges (tagged "Wall"), never slower than a minimum
 // speed. The rebound is worked out from the velocity of the frame before the contact.
 class BubbleBounceController : public engine::Component {
@@ -26,3 +28,5 @@ public:
 private:
     void Bounce(glm::vec3 collisionNormal);
 };
+
+}  // namespace game

@@ -23,6 +23,8 @@
 #include "game/sound/GameSounds.h"
 #include "game/units/UnitDeath.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
 void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
@@ -121,7 +123,7 @@ void BubbleController::InitBubble() {
     oldLevel = 1;
     LevelUp(isPlayer ? 1 : level);
     SetColliderEnabled(true);
-    GetNode().localScale = glm::vec3(1.0f);
+    GetNode().SetLocalScale(glm::vec3(1.0f));
     if (isPlayer && trailRenderer) {
         if (&trailRenderer->GetEntity() == &GetEntity())
             trailRenderer->SetEnabled(true);
@@ -501,3 +503,5 @@ void BubbleController::FreezeBody() {
 void BubbleController::ReleaseBody() {
     if (rb) rb->SetConstraints(engine::RigidbodyConstraints2D::None);
 }
+
+}  // namespace game

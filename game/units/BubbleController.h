@@ -24,6 +24,8 @@ class Collider2D;
 enum class SpriteMaterial;
 }  // namespace engine
 
+namespace game {
+
 class BubbleHolder;
 class WeaponController;
 
@@ -164,3 +166,5 @@ private:
     BubbleController* mergeSurvivor = nullptr;
     MergeSearch mergeSearch;
 };
+
+}  // namespace game

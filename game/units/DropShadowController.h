@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 
+namespace game {
+
 // Keeps a unit's shadow at a fixed world offset from the unit, however the unit turns.
 class DropShadowController : public engine::Component {
 public:
@@ -11,3 +13,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/grid/BubblesGridManager.h"
 
+namespace game {
+
 MergeSearch::MergeSearch() {
     holders.reserve(64);
     units.reserve(8);
@@ -18,3 +20,5 @@ bool MergeSearch::FindGroup(BubbleController* unit, BubbleHolder* holder, std::a
     units.clear();
     return true;
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include <array>
 #include <vector>
 
+namespace game {
+
 class BubbleController;
 class BubbleHolder;
 
@@ -18,3 +20,5 @@ private:
     std::vector<BubbleHolder*> holders;
     std::vector<BubbleController*> units;
 };
+
+}  // namespace game

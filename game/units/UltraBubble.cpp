@@ -4,6 +4,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/front/PushingWallController.h"
 
+namespace game {
+
 ENGINE_REGISTER_COMPONENT(UltraBubble)
 
 void UltraBubble::Describe(engine::TypeBuilder<UltraBubble>& t) {
@@ -40,3 +42,5 @@ void UltraBubble::EndUltra() {
     StopBody();
     Death(true, true);
 }
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 // The ultra unit: never comes to rest in the grid. In flight it kills every enemy unit it touches,
 // damages the wall when it reaches it and pops there, or at the top edge.
 class UltraBubble : public BubbleController {
@@ -15,3 +17,5 @@ public:
 private:
     void EndUltra();
 };
+
+}  // namespace game

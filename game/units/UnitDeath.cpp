@@ -7,6 +7,8 @@
 #include "game/pools/UnitsPooler.h"
 #include "game/units/BubbleController.h"
 
+namespace game {
+
 void UnitDeath::LeaveGrid(BubbleController& unit) {
     if (BubbleHolder* holder = unit.GetBubbleHolder()) holder->SetBubble(nullptr);
     BubblesManager::e_RemoveUnit.InvokeIfServed(&unit);
@@ -31,3 +33,5 @@ void UnitDeath::ReturnToPoolOrHide(BubbleController& unit) {
         unit.GetEntity().SetActive(false);
     }
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 
 #include "game/frame/GameTypes.h"
 
+namespace game {
+
 class BubbleController;
 
 // The steps of a unit's death that reach outside the unit: leaving the grid, the reward an enemy
@@ -16,3 +18,5 @@ public:
     // A player unit goes back to its pool (hidden when there is none); an enemy is hidden.
     static void ReturnToPoolOrHide(BubbleController& unit);
 };
+
+}  // namespace game

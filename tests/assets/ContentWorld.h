@@ -23,6 +23,8 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace test {
 
 class ContentTest : public testing::Test {

@@ -13,6 +13,8 @@
 #include "engine/platform/Storage.h"
 #include "game/frame/SaveSystem.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

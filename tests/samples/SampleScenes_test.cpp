@@ -21,9 +21,9 @@ TEST_F(SampleScenesTest, DemoCirclesItsUnitAndCountsPressesOfTheEnabledButtonOnl
     AddSample("Demo");
     Load("Demo");
     EXPECT_EQ(Text("counter"), "Pressed 0");
-    const glm::vec3 start = Get("orbiter").GetNode().localPosition;
+    const glm::vec3 start = Get("orbiter").GetNode().LocalPosition();
     world.StepSeconds(0.25f);
-    EXPECT_GT(glm::length(Get("orbiter").GetNode().localPosition - start), 0.5f);
+    EXPECT_GT(glm::length(Get("orbiter").GetNode().LocalPosition() - start), 0.5f);
 
     Tap("pressButton");
     Tap("pressButton");

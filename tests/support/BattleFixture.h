@@ -17,6 +17,8 @@
 #include "game/units/BubbleController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace battle_test {
 
 // A weapon that only counts what the base class asks of it.
@@ -57,7 +59,7 @@ public:
     // A unit with a contact circle of radius 0.5, registered once the scene is loaded.
     BubbleController& Unit(engine::Scene& s, bool isPlayer, glm::vec3 position, float hitPoints = 100.0f) {
         engine::Entity& e = s.CreateEntity(isPlayer ? "player" : "enemy");
-        e.GetNode().localPosition = position;
+        e.GetNode().SetLocalPosition(position);
         auto& unit = e.AddComponent<BubbleController>();
         unit.isPlayer = isPlayer;
         unit.bubbleType = BubbleType::Dagger;

@@ -24,6 +24,8 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace test {
 
 struct RewardLog {
@@ -145,7 +147,7 @@ public:
         world.AddScene(name, [this, doc, name](engine::Scene& s) {
             engine::Content::Build(doc, name, s, errors);
             engine::Entity& zone = s.CreateEntity("zone");
-            zone.GetNode().localPosition = glm::vec3(0.0f, zoneY, 0.0f);
+            zone.GetNode().SetLocalPosition(glm::vec3(0.0f, zoneY, 0.0f));
             zone.AddComponent<DangerZoneController>();
             zone.AddComponent<ZoneStub>();
             engine::Entity& hud = s.CreateEntity("hud");
@@ -153,7 +155,7 @@ public:
             if (withWall) {
                 engine::Entity& w = s.CreateEntity("wall");
                 w.tag = "Gate";
-                w.GetNode().localPosition = wallPosition;
+                w.GetNode().SetLocalPosition(wallPosition);
                 wall = &w.AddComponent<WallStub>();
                 wall->maxHitPoints = 100.0f;  // the wall's first frame starts it at full hit points
                 wall->currentHitPoints = 100.0f;

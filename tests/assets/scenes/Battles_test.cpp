@@ -23,6 +23,8 @@
 #include "game/shooting/TrajectorySystem.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 namespace {
 
 constexpr int kBattles = 30;

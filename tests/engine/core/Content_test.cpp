@@ -65,7 +65,7 @@ TEST(Content, ReadsFieldsAndReferences) {
     EXPECT_EQ(h->kind, Kind::Green);
     EXPECT_EQ(h->other, world.Scene().Find("b"));
     EXPECT_EQ(h->points.size(), 2u);
-    EXPECT_FLOAT_EQ(a->GetNode().localPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(a->GetNode().LocalPosition().y, 2.0f);
     EXPECT_EQ(h->other->layer, 6);
     EXPECT_FALSE(h->other->ActiveSelf());
 }
@@ -114,6 +114,25 @@ TEST(Content, ErrorsNameFileEntityAndField) {
         auto errors = Build(json::parse(c.doc), world.Scene());
         ASSERT_EQ(errors.size(), 1u) << c.doc;
         EXPECT_EQ(errors[0], c.expected);
+    }
+}
+
+// Lists name the item at fault; an enumeration takes a name or a number only.
+TEST(Content, ListAndEnumErrorsNameTheValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type":"Holder","points":3})", "field 'Holder.points': expected a list, found a whole number"},
+        {R"({"type":"Holder","points":[[0,0],[1]]})",
+         "field 'Holder.points[1]': expected a list of 2 numbers, found a list"},
+        {R"({"type":"Holder","kind":true})", "field 'Holder.kind': expected a value of Kind, found a boolean"},
+        {R"({"type":"Holder","kind":-1})", "field 'Holder.kind': no value -1 of Kind"},
+    };
+    for (const auto& [component, expected] : cases) {
+        test::TestWorld world;
+        world.LoadWith([](engine::Scene&) {});
+        json doc = {{"entities", {{{"id", "w"}, {"components", {json::parse(component)}}}}}};
+        auto errors = Build(doc, world.Scene());
+        ASSERT_EQ(errors.size(), 1u) << component;
+        EXPECT_EQ(errors[0], std::string("level.json: entity 'w': ") + expected);
     }
 }
 
@@ -275,3 +294,18 @@ TEST(Content, RequiredFieldLeftToTheInstanceIsCheckedWhereTheTemplateIsUsed) {
 }
 
 }  // namespace
+
+namespace outer {
+template <class A, class B>
+struct Pair {};
+struct Unit {
+    struct Part {};
+};
+}  // namespace outer
+
+// Content and its messages name types without namespaces, in template arguments as well.
+TEST(ShortTypeNameTest, DropsNamespacesOfTheTypeAndOfItsTemplateArguments) {
+    EXPECT_EQ(engine::ShortTypeName(typeid(outer::Pair<outer::Unit, Kind>)), "Pair<Unit, Kind>");
+    EXPECT_EQ(engine::ShortTypeName(typeid(outer::Pair<outer::Unit::Part, int>)), "Pair<Part, int>");
+    EXPECT_EQ(engine::ShortTypeName(typeid(Holder)), "Holder");
+}

@@ -181,14 +181,14 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
     world.LoadWith([](engine::Scene&) {});
     auto& a = world.Scene().CreateEntity("a");
     auto& b = world.Scene().CreateEntity("b");
-    a.GetNode().localPosition = {2, 3, 0};
+    a.GetNode().SetLocalPosition({2, 3, 0});
     a.GetNode().SetLocalAngle(90);
-    b.GetNode().localPosition = {5, 5, 0};
+    b.GetNode().SetLocalPosition({5, 5, 0});
     b.GetNode().SetParent(&a.GetNode());
     glm::vec3 p = b.GetNode().Position();
     EXPECT_NEAR(p.x, 5, 1e-5);
     EXPECT_NEAR(p.y, 5, 1e-5);
-    a.GetNode().localPosition += glm::vec3(1, 0, 0);
+    a.GetNode().SetLocalPosition(a.GetNode().LocalPosition() + glm::vec3(1, 0, 0));
     EXPECT_NEAR(b.GetNode().Position().x, 6, 1e-5);
     // The shortest turn from world up onto a vector.
     b.GetNode().SetUp({1, 0, 0});

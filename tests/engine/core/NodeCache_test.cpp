@@ -16,29 +16,29 @@ struct Chain : ::testing::Test {
     Node& leaf = scene.CreateEntity("leaf", &mid).GetNode();
 
     void SetUp() override {
-        root.localPosition = {1.0f, 2.0f, 0.0f};
+        root.SetLocalPosition({1.0f, 2.0f, 0.0f});
         root.SetLocalAngle(30.0f);
-        root.localScale = {2.0f, 2.0f, 1.0f};
-        mid.localPosition = {0.5f, -1.0f, 0.0f};
+        root.SetLocalScale({2.0f, 2.0f, 1.0f});
+        mid.SetLocalPosition({0.5f, -1.0f, 0.0f});
         mid.SetLocalAngle(-45.0f);
-        leaf.localPosition = {0.25f, 0.75f, 0.0f};
+        leaf.SetLocalPosition({0.25f, 0.75f, 0.0f});
     }
 };
 
 // What the placement is, worked out from the local values alone, the long way round.
 glm::vec3 Expected(const Node& n) {
-    return n.Parent() ? n.Parent()->TransformPoint(n.localPosition) : n.localPosition;
+    return n.Parent() ? n.Parent()->TransformPoint(n.LocalPosition()) : n.LocalPosition();
 }
 
 TEST_F(Chain, WorldValuesFollowEveryPlainWriteOfAnyLevel) {
     // Each write goes straight to a local field of one level, after the world values were asked for.
     const auto writes = {
-        +[](Chain& c) { c.leaf.localPosition.x += 1.0f; },
-        +[](Chain& c) { c.mid.localPosition.y = 3.0f; },
-        +[](Chain& c) { c.mid.localScale.x = 0.5f; },
-        +[](Chain& c) { c.root.localRotation = Node::AngleZ(90.0f); },
-        +[](Chain& c) { c.root.localPosition = {-4.0f, 0.0f, 0.0f}; },
-        +[](Chain& c) { c.root.localScale.y = -1.0f; },
+        +[](Chain& c) { c.leaf.SetLocalX(c.leaf.LocalPosition().x + 1.0f); },
+        +[](Chain& c) { c.mid.SetLocalY(3.0f); },
+        +[](Chain& c) { c.mid.SetLocalScale({0.5f, c.mid.LocalScale().y, c.mid.LocalScale().z}); },
+        +[](Chain& c) { c.root.SetLocalRotation(Node::AngleZ(90.0f)); },
+        +[](Chain& c) { c.root.SetLocalPosition({-4.0f, 0.0f, 0.0f}); },
+        +[](Chain& c) { c.root.SetLocalScale({c.root.LocalScale().x, -1.0f, c.root.LocalScale().z}); },
     };
     int n = 0;
     for (auto write : writes) {
@@ -48,8 +48,8 @@ TEST_F(Chain, WorldValuesFollowEveryPlainWriteOfAnyLevel) {
         EXPECT_EQ(leaf.Position(), Expected(leaf)) << n;
         EXPECT_NE(leaf.Position(), before) << n;
         EXPECT_NE(leaf.LocalToWorld(), toWorld) << n;
-        EXPECT_EQ(leaf.Rotation(), root.localRotation * mid.localRotation * leaf.localRotation) << n;
-        EXPECT_EQ(leaf.LossyScale(), root.localScale * mid.localScale * leaf.localScale) << n;
+        EXPECT_EQ(leaf.Rotation(), root.LocalRotation() * mid.LocalRotation() * leaf.LocalRotation()) << n;
+        EXPECT_EQ(leaf.LossyScale(), root.LocalScale() * mid.LocalScale() * leaf.LocalScale()) << n;
         ++n;
     }
 }
@@ -61,7 +61,7 @@ TEST_F(Chain, ReparentingAndSettersAreSeen) {
     EXPECT_EQ(leaf.Position(), Expected(leaf));
     EXPECT_NEAR(glm::distance(leaf.Position(), world), 0.0f, 1e-5f);
     leaf.SetParent(nullptr, false);
-    EXPECT_EQ(leaf.Position(), leaf.localPosition);
+    EXPECT_EQ(leaf.Position(), leaf.LocalPosition());
     leaf.SetParent(&mid, false);
     mid.SetPosition({7.0f, 7.0f, 0.0f});
     EXPECT_NEAR(glm::distance(mid.Position(), glm::vec3(7.0f, 7.0f, 0.0f)), 0.0f, 1e-5f);
@@ -70,7 +70,7 @@ TEST_F(Chain, ReparentingAndSettersAreSeen) {
 
 TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {
     (void)leaf.Position();
-    root.localPosition.x = 10.0f;
+    root.SetLocalX(10.0f);
     {
         Node::ReadBatch batch;
         EXPECT_EQ(leaf.Position(), Expected(leaf));
@@ -78,8 +78,50 @@ TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {
         Node::ReadBatch nested;
         EXPECT_EQ(leaf.Position(), Expected(leaf));
     }
-    root.localPosition.x = 20.0f;  // after the batch: seen again
+    root.SetLocalX(20.0f);  // after the batch: seen again
     EXPECT_EQ(leaf.Position(), Expected(leaf));
 }
 
+struct MoveLog : Node::Watcher {
+    int moved = 0;
+    int gone = 0;
+    void NodeMoved(Node&) override { ++moved; }
+    void NodeGone(Node&) override { ++gone; }
+};
+
+TEST_F(Chain, AWatcherHearsEveryChangeOfTheWorldPlacementAndTheNodesEnd) {
+    MoveLog log;
+    leaf.Watch(&log, 7);
+    EXPECT_EQ(leaf.WatchTag(), 7);
+    const struct {
+        const char* what;
+        void (*change)(Chain&);
+    } changes[] = {
+        {"own position", [](Chain& c) { c.leaf.SetLocalY(1.0f); }},
+        {"parent's turn", [](Chain& c) { c.mid.SetLocalAngle(10.0f); }},
+        {"root's scale", [](Chain& c) { c.root.SetLocalScale({3.0f, 3.0f, 1.0f}); }},
+        {"world position", [](Chain& c) { c.root.SetPosition({0.0f, -1.0f, 0.0f}); }},
+        {"re-parented", [](Chain& c) { c.leaf.SetParent(&c.root, false); }},
+        {"new parent moves", [](Chain& c) { c.root.SetLocalX(5.0f); }},
+    };
+    for (const auto& c : changes) {
+        const int before = log.moved;
+        c.change(*this);
+        EXPECT_GT(log.moved, before) << c.what;
+    }
+    const int before = log.moved;
+    mid.SetLocalX(-3.0f);  // no longer an ancestor
+    EXPECT_EQ(log.moved, before);
+
+    engine::Entity& other = scene.CreateEntity("other");
+    other.GetNode().Watch(&log);
+    scene.Destroy(other);
+    scene.FlushDestroyed();
+    EXPECT_EQ(log.gone, 1) << "told before the node goes, so the watcher keeps no dangling node";
+    leaf.Watch(nullptr);
+    root.SetLocalX(1.0f);
+    EXPECT_EQ(log.moved, before);
+}
+
 }  // namespace
+

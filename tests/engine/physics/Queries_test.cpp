@@ -139,7 +139,7 @@ TEST_F(QueriesTest, MovedParentCarriesItsChildrensColliders) {
     // Turned and scaled with its parent: the grid at 90 degrees puts the cell on -x, twice as big.
     grid->GetNode().SetPosition({0, 0, 0});
     grid->GetNode().SetLocalAngle(90.0f);
-    grid->GetNode().localScale = {2, 2, 1};
+    grid->GetNode().SetLocalScale({2, 2, 1});
     world.Step(1, 0.02f);
     auto turned = Physics2D::Raycast({0, 0}, {-1, 0});
     ASSERT_TRUE(turned);

@@ -36,7 +36,7 @@ TEST(Camera, WorldAndScreenPointsRoundTrip) {
         test::TestWorld world;
         world.LoadWith([&](engine::Scene& s) {
             auto& e = s.CreateEntity("camera");
-            e.GetNode().localPosition = c.at;
+            e.GetNode().SetLocalPosition(c.at);
             e.AddComponent<engine::Camera>().orthographicSize = c.ortho;
         });
         engine::Camera* cam = engine::Camera::Main();

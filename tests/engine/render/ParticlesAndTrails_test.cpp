@@ -64,7 +64,7 @@ TEST(TrailRenderer, SamplesTheMovingNodeAndForgetsOldPoints) {
     world.Step(10);
     EXPECT_EQ(trail->PointCount(), 1);  // standing still adds no points
     for (int i = 0; i < 10; ++i) {
-        node.localPosition.x += 0.2f;
+        node.SetLocalX(node.LocalPosition().x + 0.2f);
         world.Step();
     }
     EXPECT_EQ(trail->PointCount(), 11);
@@ -76,7 +76,7 @@ TEST(TrailRenderer, SamplesTheMovingNodeAndForgetsOldPoints) {
     trail->emitting = true;
     trail->time = 100.0f;
     for (int i = 0; i < 400; ++i) {
-        node.localPosition.y += 1.0f;
+        node.SetLocalY(node.LocalPosition().y + 1.0f);
         world.Step();
     }
     EXPECT_EQ(trail->PointCount(), engine::TrailRenderer::kMaxPoints);
@@ -87,12 +87,12 @@ TEST(TrailRenderer, StartsAfreshWhenActivatedAgain) {
     engine::TrailRenderer* trail = nullptr;
     world.LoadWith([&](engine::Scene& s) { trail = &s.CreateEntity("unit").AddComponent<engine::TrailRenderer>(); });
     for (int i = 0; i < 5; ++i) {
-        trail->GetNode().localPosition.x += 1.0f;
+        trail->GetNode().SetLocalX(trail->GetNode().LocalPosition().x + 1.0f);
         world.Step();
     }
     ASSERT_GT(trail->PointCount(), 1);
     trail->GetEntity().SetActive(false);
-    trail->GetNode().localPosition = glm::vec3(-4, -8, 0);  // back in the pool, then reused elsewhere
+    trail->GetNode().SetLocalPosition(glm::vec3(-4, -8, 0));  // back in the pool, then reused elsewhere
     trail->GetEntity().SetActive(true);
     EXPECT_EQ(trail->PointCount(), 0);
 }

@@ -47,7 +47,7 @@ TEST(Renderer, PlacesSpritesThroughTheCameraAndTheNode) {
     EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 220), kBlack));
     EXPECT_TRUE(test::Near(w.Pixel(540 + 60, 960), kBlack));
     // Halving the node's scale halves the bar.
-    w.Get("bar").GetNode().localScale = glm::vec3(0.5f);
+    w.Get("bar").GetNode().SetLocalScale(glm::vec3(0.5f));
     w.world.Step();
     EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 50), kRed));
     EXPECT_TRUE(test::Near(w.Pixel(540, 960 + 120), kBlack));

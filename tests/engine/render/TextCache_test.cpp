@@ -25,7 +25,7 @@ TEST(TextCache, ALabelIsRasterisedAgainOnlyWhenItsTextChanges) {
 
     // Colour, alpha and scale are applied at draw time.
     label->color = glm::vec4(1, 0, 0, 0.5f);
-    w.Get("label").GetNode().localScale = glm::vec3(0.8f, 1.2f, 1.0f);
+    w.Get("label").GetNode().SetLocalScale(glm::vec3(0.8f, 1.2f, 1.0f));
     money->color = glm::vec4(0, 1, 0, 1);
     w.world.Step(5);
     EXPECT_EQ(label->RenderCount(), 1);

@@ -41,16 +41,16 @@ TEST_P(EaseTest, OneSecondTweenFollowsTheCurveAndEndsExactly) {
     engine::Entity* e = nullptr;
     world.LoadWith([&](engine::Scene& s) { e = &s.CreateEntity("target"); });
     engine::Node& n = e->GetNode();
-    n.localPosition.x = 2.0f;
+    n.SetLocalX(2.0f);
     // From 2 to 6: the sampled value is 2 + 4 * curve(t).
     engine::TweenHandle h = engine::Tweens::MoveLocalX(n, 6.0f, 1.0f).SetEase(GetParam().ease);
     for (float t : {0.25f, 0.5f, 0.75f}) {
         world.Step(1, 0.25f);
-        EXPECT_NEAR(n.localPosition.x, 2.0f + 4.0f * Closed(GetParam().ease, t), 1e-4f) << "t=" << t;
+        EXPECT_NEAR(n.LocalPosition().x, 2.0f + 4.0f * Closed(GetParam().ease, t), 1e-4f) << "t=" << t;
         EXPECT_TRUE(h.IsActive());
     }
     world.Step(1, 0.25f);
-    EXPECT_EQ(n.localPosition.x, 6.0f);
+    EXPECT_EQ(n.LocalPosition().x, 6.0f);
     EXPECT_FALSE(h.IsActive());
 }
 
@@ -66,7 +66,7 @@ TEST(EaseDefaults, UnspecifiedEaseIsOutQuadAndInBackDipsBelowTheStart) {
     world.LoadWith([&](engine::Scene& s) { e = &s.CreateEntity("target"); });
     engine::Tweens::ScaleX(e->GetNode(), 0.0f, 1.0f);  // 1 -> 0 with no ease set
     world.Step(1, 0.5f);
-    EXPECT_NEAR(e->GetNode().localScale.x, 1.0f - Closed(Ease::OutQuad, 0.5f), 1e-5f);
+    EXPECT_NEAR(e->GetNode().LocalScale().x, 1.0f - Closed(Ease::OutQuad, 0.5f), 1e-5f);
 
     EXPECT_LT(engine::EaseValue(Ease::InBack, 0.3f), 0.0f);  // the spear's pull-back overshoots backwards
     EXPECT_EQ(engine::EaseValue(Ease::InBack, -1.0f), 0.0f);

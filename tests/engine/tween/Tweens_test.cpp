@@ -58,38 +58,38 @@ TEST_F(TweensTest, SpeedBasedRotationAndScaleUseDegreesAndScaleUnits) {
 
 TEST_F(TweensTest, NonPositiveSpeedEndsAtOnceWithAWarning) {
     engine::LogCapture log;
-    Node().localPosition = {0.0f, 3.0f, 0.0f};
+    Node().SetLocalPosition({0.0f, 3.0f, 0.0f});
     bool done = false;
     Tweens::MoveLocalY(Node(), 0.0f, 0.0f).SetSpeedBased().OnComplete([&] { done = true; });
     world.Step();
     EXPECT_TRUE(done);
-    EXPECT_EQ(Node().localPosition.y, 0.0f);
+    EXPECT_EQ(Node().LocalPosition().y, 0.0f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
 TEST_F(TweensTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
-    Node().localScale = glm::vec3(1.0f);
+    Node().SetLocalScale(glm::vec3(1.0f));
     TweenHandle h = Tweens::ScaleY(Node(), 0.0f, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear);
     world.Step(1, 0.25f);
     EXPECT_TRUE(h.IsActive());
     EXPECT_FALSE(h.IsPlaying());
     EXPECT_EQ(h.Elapsed(), 0.0f);
-    Node().localScale.y = 2.0f;  // changed during the delay: the tween starts from here
+    Node().SetLocalScale({Node().LocalScale().x, 2.0f, Node().LocalScale().z});  // changed during the delay: the tween starts from here
     world.Step(1, 0.25f);
     world.Step(1, 0.5f);
     EXPECT_TRUE(h.IsPlaying());
     EXPECT_NEAR(h.Elapsed(), 0.5f, 1e-6f);
-    EXPECT_NEAR(Node().localScale.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(Node().LocalScale().y, 1.0f, 1e-5f);
     world.Step(1, 0.5f);
     EXPECT_FALSE(h.IsActive());
-    EXPECT_EQ(Node().localScale.y, 0.0f);
+    EXPECT_EQ(Node().LocalScale().y, 0.0f);
 }
 
 TEST_F(TweensTest, DelayOvershootCarriesIntoTheTween) {
-    Node().localPosition.x = 0.0f;
+    Node().SetLocalX(0.0f);
     Tweens::MoveLocalX(Node(), 1.0f, 1.0f).SetDelay(0.1f).SetEase(Ease::Linear);
     world.Step(1, 0.35f);
-    EXPECT_NEAR(Node().localPosition.x, 0.25f, 1e-5f);
+    EXPECT_NEAR(Node().LocalPosition().x, 0.25f, 1e-5f);
 }
 
 TEST_F(TweensTest, TimeScaleZeroStopsGameTimeTweensButNotRealTimeOnes) {
@@ -115,20 +115,20 @@ TEST_F(TweensTest, TimeScaleZeroStopsGameTimeTweensButNotRealTimeOnes) {
 
 TEST_F(TweensTest, KillSkipsTheCompletionUnlessAskedToComplete) {
     int completions = 0;
-    Node().localPosition = glm::vec3(0.0f);
+    Node().SetLocalPosition(glm::vec3(0.0f));
     TweenHandle plain = Tweens::MoveLocalX(Node(), 4.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     world.Step(1, 0.25f);
     plain.Kill();
     EXPECT_FALSE(plain.IsActive());
     world.Step(4, 0.25f);
     EXPECT_EQ(completions, 0);
-    EXPECT_NEAR(Node().localPosition.x, 1.0f, 1e-5f);  // left where the kill found it
+    EXPECT_NEAR(Node().LocalPosition().x, 1.0f, 1e-5f);  // left where the kill found it
 
     // Completing a kill before the tween has even started reads the start value and lands on the end.
     TweenHandle finish = Tweens::MoveLocalY(Node(), 3.0f, 1.0f).SetDelay(5.0f).OnComplete([&] { ++completions; });
     finish.Kill(true);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(Node().localPosition.y, 3.0f);
+    EXPECT_EQ(Node().LocalPosition().y, 3.0f);
 
     // Ended and empty handles are inert, also once their slot serves a new tween.
     finish.Kill(true);
@@ -143,12 +143,12 @@ TEST_F(TweensTest, KillSkipsTheCompletionUnlessAskedToComplete) {
 
 TEST_F(TweensTest, CompletionsRunInStartOrderAfterTheFinalValue) {
     std::vector<std::string> order;
-    Node().localScale = glm::vec3(1.0f);
+    Node().SetLocalScale(glm::vec3(1.0f));
     Tweens::ScaleX(Node(), 0.8f, 0.1f).OnComplete([&] {
-        order.push_back("x=" + std::to_string(Node().localScale.x).substr(0, 3));
+        order.push_back("x=" + std::to_string(Node().LocalScale().x).substr(0, 3));
     });
     Tweens::ScaleY(Node(), 1.2f, 0.1f).OnComplete([&] {
-        order.push_back("y=" + std::to_string(Node().localScale.y).substr(0, 3));
+        order.push_back("y=" + std::to_string(Node().LocalScale().y).substr(0, 3));
     });
     world.Step(1, 0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"x=0.8", "y=1.2"}));
@@ -157,7 +157,7 @@ TEST_F(TweensTest, CompletionsRunInStartOrderAfterTheFinalValue) {
 TEST_F(TweensTest, ACompletionMayChainKillAndStartTweens) {
     // The squash: x to 0.7 then back to 1; the follow-up starts with the next frame.
     std::vector<std::string> order;
-    Node().localScale = glm::vec3(1.0f);
+    Node().SetLocalScale(glm::vec3(1.0f));
     TweenHandle victim;
     Tweens::ScaleX(Node(), 0.7f, 0.1f).OnComplete([&] {
         order.push_back("first");
@@ -167,12 +167,12 @@ TEST_F(TweensTest, ACompletionMayChainKillAndStartTweens) {
     victim = Tweens::MoveLocalX(Node(), 9.0f, 0.1f).OnComplete([&] { order.push_back("victim"); });
     world.Step(1, 0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"first"}));
-    EXPECT_NEAR(Node().localScale.x, 0.7f, 1e-6f);
+    EXPECT_NEAR(Node().LocalScale().x, 0.7f, 1e-6f);
     world.Step(1, 0.05f);
-    EXPECT_GT(Node().localScale.x, 0.7f);
+    EXPECT_GT(Node().LocalScale().x, 0.7f);
     world.Step(1, 0.05f);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "back"}));
-    EXPECT_EQ(Node().localScale.x, 1.0f);
+    EXPECT_EQ(Node().LocalScale().x, 1.0f);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
@@ -209,10 +209,10 @@ TEST_F(TweensTest, ATweenDiesWithItsTargetEntity) {
 TEST_F(TweensTest, SceneUnloadDropsTweensAndInactiveTargetsKeepTweening) {
     int completions = 0;
     target->SetActive(false);
-    Node().localPosition = glm::vec3(0.0f);
+    Node().SetLocalPosition(glm::vec3(0.0f));
     Tweens::MoveLocalX(Node(), 1.0f, 0.5f).SetEase(Ease::Linear);
     world.Step(1, 0.25f);
-    EXPECT_NEAR(Node().localPosition.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(Node().LocalPosition().x, 0.5f, 1e-5f);
 
     Tweens::Float(*target, 0.0f, 1.0f, 1.0f, [&](float) { ++completions; }).OnComplete([&] { ++completions; });
     world.LoadWith([](engine::Scene& s) { s.CreateEntity("other"); }, "Other");
@@ -242,7 +242,7 @@ TEST_F(TweensTest, KillByOwnerEndsOnlyThatEntitysTweens) {
     TweenHandle kept = Tweens::ScaleX(other.GetNode(), 2.0f, 1.0f);
     EXPECT_EQ(Tweens::Kill(*target, true), 2);
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(Node().localScale, glm::vec3(2.0f, 2.0f, 1.0f));
+    EXPECT_EQ(Node().LocalScale(), glm::vec3(2.0f, 2.0f, 1.0f));
     EXPECT_TRUE(kept.IsActive());
 }
 
@@ -280,12 +280,12 @@ TEST_F(TweensTest, RotateByTurnsTheFullWay) {
 TEST_F(TweensTest, WorldAxisMovesKeepTheOtherAxesUnderAMovedParent) {
     engine::Entity& child = world.Scene().CreateEntity("finger", &Node());
     Node().SetPosition({1.0f, 2.0f, 0.0f});
-    child.GetNode().localPosition = {0.5f, 0.5f, 0.0f};
+    child.GetNode().SetLocalPosition({0.5f, 0.5f, 0.0f});
     Tweens::MoveX(child.GetNode(), -3.0f, 0.5f);
     world.Step(1, 0.5f);
     EXPECT_NEAR(child.GetNode().Position().x, -3.0f, 1e-5f);
     EXPECT_NEAR(child.GetNode().Position().y, 2.5f, 1e-5f);
-    EXPECT_NEAR(child.GetNode().localPosition.x, -4.0f, 1e-5f);
+    EXPECT_NEAR(child.GetNode().LocalPosition().x, -4.0f, 1e-5f);
 }
 
 struct Awaiter : engine::Component {
@@ -315,7 +315,7 @@ TEST_F(TweensTest, RoutinesAwaitTweensInRealTime) {
     EXPECT_EQ(a.log[1], "grown@" + std::to_string(engine::Time::frameCount));
     world.Step(3, 0.25f);
     EXPECT_EQ(a.log.back(), "shrunk");
-    EXPECT_EQ(Node().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(Node().LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(TweensTest, AnAwaitedTweenThatIsKilledOrDroppedReleasesTheRoutine) {

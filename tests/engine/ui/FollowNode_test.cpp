@@ -22,8 +22,8 @@ TEST(FollowNode, StaysAtTheTargetPlusItsOffsetAsTheTargetMoves) {
     engine::Node& finger = scene.Find("finger")->GetNode();
     EXPECT_EQ(finger.Position(), glm::vec3(395, 280, 0)) << "placed on activation, before any frame";
 
-    scene.Find("row")->GetNode().localPosition.x = 600;  // the row moves its children
-    scene.Find("slot")->GetNode().localPosition.y = 10;
+    scene.Find("row")->GetNode().SetLocalX(600);  // the row moves its children
+    scene.Find("slot")->GetNode().SetLocalY(10);
     world.Step();
     EXPECT_EQ(finger.Position(), glm::vec3(495, 290, 0));
 

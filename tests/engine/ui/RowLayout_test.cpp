@@ -23,14 +23,14 @@ struct RowWorld {
         world.Step();
     }
     engine::Entity& Child(int i) { return *world.Scene().Find("c" + std::to_string(i)); }
-    float X(int i) { return Child(i).GetNode().localPosition.x; }
+    float X(int i) { return Child(i).GetNode().LocalPosition().x; }
 };
 
 TEST(RowLayout, ShownChildrenAreCentredAndHiddenOnesLeaveNoGap) {
     RowWorld w(4);
     EXPECT_FLOAT_EQ(w.X(0), -225.0f);
     EXPECT_FLOAT_EQ(w.X(3), 225.0f);
-    EXPECT_FLOAT_EQ(w.Child(0).GetNode().localPosition.y, 7.0f);  // only x is laid out
+    EXPECT_FLOAT_EQ(w.Child(0).GetNode().LocalPosition().y, 7.0f);  // only x is laid out
 
     w.Child(0).SetActive(false);
     w.Child(2).SetActive(false);

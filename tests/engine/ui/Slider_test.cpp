@@ -43,7 +43,7 @@ struct SliderWorld {
         };
         world.Step();
     }
-    float KnobX() { return world.Scene().Find("knob")->GetNode().localPosition.x; }
+    float KnobX() { return world.Scene().Find("knob")->GetNode().LocalPosition().x; }
     float Fill() { return world.Scene().Find("fill")->GetComponent<engine::UIImage>()->fillAmount; }
 };
 

@@ -26,6 +26,8 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

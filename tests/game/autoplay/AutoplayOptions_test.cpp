@@ -3,6 +3,8 @@
 
 #include "game/autoplay/AutoplayOptions.h"
 
+using namespace game;
+
 namespace {
 
 engine::CommandLine Parse(const std::vector<std::string>& args) {

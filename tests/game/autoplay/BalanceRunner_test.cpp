@@ -8,6 +8,8 @@
 #include "game/autoplay/BalanceRunner.h"
 #include "game/frame/SaveSystem.h"
 
+using namespace game;
+
 namespace {
 
 const UnitSaveData* Entry(const SaveData& save, BubbleType kind) {

@@ -7,6 +7,8 @@
 #include "game/autoplay/CareerRunner.h"
 #include "game/autoplay/MenuShopper.h"
 
+using namespace game;
+
 namespace {
 
 using O = CareerRunner::Outcome;

@@ -12,6 +12,8 @@
 #include "game/autoplay/ShotPlanner.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace {
 
 TEST(ShotPlannerTest, FlightsStopAtTheFirstTouchAfterRebounds) {

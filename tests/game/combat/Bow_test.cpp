@@ -9,6 +9,8 @@
 #include "game/combat/ProjectileController.h"
 #include "game/pools/ProjectilePooler.h"
 
+using namespace game;
+
 using battle_test::Battle;
 
 namespace {
@@ -52,7 +54,7 @@ struct Archery {
             bow->damage = 7.0f;
             bow->currentAttackRate = 0.4f;  // a draw of 0.2 s
             bow->shootingPoint = &s.CreateEntity("shootingPoint", &bowEntity.GetNode()).GetNode();
-            bow->shootingPoint->localPosition = {0.0f, 0.5f, 0.0f};
+            bow->shootingPoint->SetLocalPosition({0.0f, 0.5f, 0.0f});
 
             near = &b.Unit(s, false, {0.0f, 3.0f, 0.0f});
             far = &b.Unit(s, false, {0.0f, 6.0f, 0.0f});
@@ -83,10 +85,10 @@ TEST(Bow, TheArrowFliesAtTheTargetOfTheReleaseAndPassesThroughEveryoneElse) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->GetNode().Parent(), a.bow->shootingPoint) << "rides on the bow until released";
     EXPECT_EQ(arrow->target, nullptr);
-    arrow->GetNode().localScale = glm::vec3(0.4f);  // as a swelling bow leaves it
+    arrow->GetNode().SetLocalScale(glm::vec3(0.4f));  // as a swelling bow leaves it
 
     a.b.world.StepSeconds(1.0f, kFrame);
-    EXPECT_EQ(arrow->GetNode().localScale, glm::vec3(1.0f)) << "back in its pool at its own size";
+    EXPECT_EQ(arrow->GetNode().LocalScale(), glm::vec3(1.0f)) << "back in its pool at its own size";
     EXPECT_FLOAT_EQ(a.near->currentHitPoints, 100.0f) << "crossed on the way: no damage";
     EXPECT_FLOAT_EQ(a.far->currentHitPoints, 93.0f);
     EXPECT_EQ(a.ActiveArrows(), 0) << "back in the pool after the hit";
@@ -108,7 +110,7 @@ TEST(Bow, ThePullBackAndTheReturnMoveRunAtTheArrowsSpeeds) {
     float pulledBackAt = -1.0f, releasedAt = -1.0f;
     for (int i = 1; i <= 40 && releasedAt < 0.0f; ++i) {
         a.b.world.Step(1, kFrame);
-        if (pulledBackAt < 0.0f && std::fabs(arrow->GetNode().localPosition.y - (rest - 1.0f)) < 1e-4f)
+        if (pulledBackAt < 0.0f && std::fabs(arrow->GetNode().LocalPosition().y - (rest - 1.0f)) < 1e-4f)
             pulledBackAt = i * kFrame;
         if (!arrow->GetNode().Parent()) releasedAt = i * kFrame;
     }
@@ -166,11 +168,11 @@ TEST(Bow, ItTurnsToItsTargetAndSwellsWhileItDraws) {
     // A draw of 0.2 s swells the bow to 1.15; after the release it shrinks back in as long.
     a.bow->Attack();
     a.b.world.StepSeconds(0.1f, kFrame);
-    EXPECT_GT(node.localScale.x, 1.02f);
-    EXPECT_LT(node.localScale.x, 1.13f);
+    EXPECT_GT(node.LocalScale().x, 1.02f);
+    EXPECT_LT(node.LocalScale().x, 1.13f);
     a.b.world.StepSeconds(0.1f, kFrame);
-    EXPECT_NEAR(node.localScale.x, 1.15f, 1e-3f);
-    EXPECT_EQ(node.localScale.x, node.localScale.y);
+    EXPECT_NEAR(node.LocalScale().x, 1.15f, 1e-3f);
+    EXPECT_EQ(node.LocalScale().x, node.LocalScale().y);
     a.b.world.StepSeconds(0.25f, kFrame);
-    EXPECT_NEAR(node.localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(node.LocalScale().x, 1.0f, 1e-3f);
 }

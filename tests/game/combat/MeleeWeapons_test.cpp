@@ -10,6 +10,8 @@
 #include "game/combat/SwordController.h"
 #include "game/front/PushingWallController.h"
 
+using namespace game;
+
 using battle_test::Battle;
 
 namespace {
@@ -32,11 +34,11 @@ struct Sample {
 
 std::vector<Sample> Record(test::TestWorld& world, engine::Node& node, engine::Collider2D& collider, float seconds) {
     std::vector<Sample> samples;
-    samples.push_back({0.0f, collider.IsEnabled(), node.localPosition.y, node.LocalAngle(), node.localScale.x});
+    samples.push_back({0.0f, collider.IsEnabled(), node.LocalPosition().y, node.LocalAngle(), node.LocalScale().x});
     const int frames = static_cast<int>(seconds / kFrame + 0.5f);
     for (int i = 1; i <= frames; ++i) {
         world.Step(1, kFrame);
-        samples.push_back({i * kFrame, collider.IsEnabled(), node.localPosition.y, node.LocalAngle(), node.localScale.x});
+        samples.push_back({i * kFrame, collider.IsEnabled(), node.LocalPosition().y, node.LocalAngle(), node.LocalScale().x});
     }
     return samples;
 }
@@ -59,7 +61,7 @@ struct MeleeRig {
     explicit MeleeRig(float restY = 0.25f) {
         b.Load([&](engine::Scene& s) {
             engine::Entity& e = s.CreateEntity("weapon");
-            e.GetNode().localPosition.y = restY;
+            e.GetNode().SetLocalY(restY);
             weapon = &e.AddComponent<W>();
             collider = &e.AddComponent<engine::CircleCollider2D>();
             collider->isTrigger = true;
@@ -93,7 +95,7 @@ TEST(MeleeTimings, TheSpearPullsBackThrustsAndHitsWhileItRetracts) {
     rig.weapon->SpearCollider = rig.collider;
     // Turned and grown by whatever happened before: the retraction brings both back.
     rig.weapon->GetNode().SetLocalAngle(40.0f);
-    rig.weapon->GetNode().localScale = glm::vec3(1.4f);
+    rig.weapon->GetNode().SetLocalScale(glm::vec3(1.4f));
     rig.weapon->Attack();
     auto s = Record(rig.b.world, rig.weapon->GetNode(), *rig.collider, 1.6f);
 
@@ -185,7 +187,7 @@ TEST(MeleeHitRule, OnlyTheOtherSideTakesDamage) {
                 case Other::Wall: {
                     engine::Entity& w = s.CreateEntity("wall");
                     w.tag = "Gate";
-                    w.GetNode().localPosition = {5.0f, 0.0f, 0.0f};
+                    w.GetNode().SetLocalPosition({5.0f, 0.0f, 0.0f});
                     auto& wall = w.AddComponent<PushingWallController>();
                     wall.maxHitPoints = 100.0f;
                     otherCollider = &w.AddComponent<engine::CircleCollider2D>();
@@ -195,7 +197,7 @@ TEST(MeleeHitRule, OnlyTheOtherSideTakesDamage) {
                 case Other::Plain:
                 case Other::NotDamageable: {
                     engine::Entity& e = s.CreateEntity("thing");
-                    e.GetNode().localPosition = {5.0f, 0.0f, 0.0f};
+                    e.GetNode().SetLocalPosition({5.0f, 0.0f, 0.0f});
                     PlainTarget* plain = c.other == Other::Plain ? &e.AddComponent<PlainTarget>() : nullptr;
                     otherCollider = &e.AddComponent<engine::CircleCollider2D>();
                     damageTaken = [plain] { return plain ? plain->taken : 0.0f; };

@@ -8,6 +8,8 @@
 #include "game/combat/SwordController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 // A weapon template written by hand: the base fields and the kind's own, all by their names, and
 // copies (what the pools make) carry every one of them.
 TEST(WeaponContent, WeaponsLoadFromSceneFilesAndCopiesKeepEveryField) {

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "game/front/PushingWallController.h"
 
+using namespace game;
+
 using battle_test::Battle;
 using battle_test::CountingWeapon;
 using battle_test::SaveRecordScope;
@@ -40,13 +42,13 @@ TEST(WeaponCountdown, AttacksOnTheFirstInRangeFrameAndPausesWhileNothingIsInRang
 
     b.world.Step(1, kFrame);
     EXPECT_FLOAT_EQ(weapon->nextAttack, 0.375f);
-    enemy->GetNode().localPosition.y = 5.0f;  // 25 / 10 > 1
+    enemy->GetNode().SetLocalY(5.0f);  // 25 / 10 > 1
     b.world.Step(3, kFrame);
     EXPECT_FLOAT_EQ(weapon->nextAttack, 0.375f) << "the countdown waits out of range";
     EXPECT_EQ(weapon->ticks, 7);
     EXPECT_EQ(weapon->target, nullptr) << "no wall served: nothing left to aim at";
 
-    enemy->GetNode().localPosition.y = 2.0f;
+    enemy->GetNode().SetLocalY(2.0f);
     b.world.Step(1, kFrame);
     EXPECT_FLOAT_EQ(weapon->nextAttack, 0.25f) << "and resumes where it stopped";
     EXPECT_EQ(weapon->attacks, 2);
@@ -113,11 +115,11 @@ TEST(WeaponRange, AStandingWallCountsOnlyByHeightAndOnlyPlayerUnitsAimAtIt) {
     b.Load([&](engine::Scene& s) {
         engine::Entity& w = s.CreateEntity("wall");
         w.tag = "Gate";
-        w.GetNode().localPosition = {0.0f, 5.0f, 0.0f};
+        w.GetNode().SetLocalPosition({0.0f, 5.0f, 0.0f});
         wall = &w.AddComponent<PushingWallController>();
         wall->maxHitPoints = 100.0f;
         point = &s.CreateEntity("targetPoint", &w.GetNode()).GetNode();
-        point->localPosition = {0.0f, -2.0f, 0.0f};  // world (0, 3)
+        point->SetLocalPosition({0.0f, -2.0f, 0.0f});  // world (0, 3)
         wall->targetPoint = point;
 
         // 3 to the side and 3 below the target point: 18 / 10 in full, 9 / 10 by height alone.
@@ -153,16 +155,16 @@ TEST(WeaponRange, AgainstTheWallTheWeaponsOwnXStandsInForTheTargets) {
         auto& wall = w.AddComponent<PushingWallController>();
         wall.maxHitPoints = 100.0f;
         point = &s.CreateEntity("targetPoint", &w.GetNode()).GetNode();
-        point->localPosition = {0.0f, 3.0f, 0.0f};
+        point->SetLocalPosition({0.0f, 3.0f, 0.0f});
         wall.targetPoint = point;
         BubbleController& player = b.Unit(s, true, {0.0f, 0.0f, 0.0f});
         weapon = &b.Weapon<CountingWeapon>(s, player);
-        weapon->GetNode().localPosition = {3.0f, 0.0f, 0.0f};
+        weapon->GetNode().SetLocalPosition({3.0f, 0.0f, 0.0f});
         weapon->range = 1.0f;
     });
     b.world.Step(1, kFrame);
     EXPECT_EQ(weapon->attacks, 0);
-    weapon->GetNode().localPosition = {0.0f, 0.0f, 0.0f};
+    weapon->GetNode().SetLocalPosition({0.0f, 0.0f, 0.0f});
     b.world.Step(1, kFrame);
     EXPECT_EQ(weapon->attacks, 1) << "in line with the unit: 9 / 10";
 }

@@ -5,6 +5,8 @@
 #include "game/frame/Startup.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class FirstSceneTest : public test::FrameTest {

@@ -23,6 +23,8 @@
 #include "game/hud/EndUIController.h"
 #include "game/hud/UIManager.h"
 
+using namespace game;
+
 namespace test {
 
 

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class GameManagerTest : public test::FrameTest {

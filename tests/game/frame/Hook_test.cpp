@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "game/frame/Hook.h"
 
+using namespace game;
+
 namespace {
 
 std::vector<std::string> calls;

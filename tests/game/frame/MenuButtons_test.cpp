@@ -9,6 +9,8 @@
 #include "game/frame/RestartButtonController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class MenuButtonsTest : public test::FrameTest {

@@ -27,6 +27,8 @@
 #include "game/frame/Startup.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 constexpr int kFrames = 900;

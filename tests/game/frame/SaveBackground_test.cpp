@@ -4,6 +4,8 @@
 #include "game/frame/FrameTestSupport.h"
 #include "game/frame/SaveSystem.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;

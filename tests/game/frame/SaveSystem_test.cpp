@@ -13,6 +13,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/RecordJson.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;

@@ -15,6 +15,8 @@
 #include "game/frame/StateHash.h"
 #include "support/BattleFixture.h"
 
+using namespace game;
+
 namespace {
 
 struct Unit {
@@ -42,7 +44,7 @@ std::uint64_t HashOf(const State& state) {
     engine::Scene& scene = battle.Load([&](engine::Scene& s) {
         for (const Unit& u : state.units) made.push_back(&battle.Unit(s, u.player, u.position));
         engine::Entity& w = s.CreateEntity("wall");
-        w.GetNode().localPosition = {0.0f, state.wallY, 0.0f};
+        w.GetNode().SetLocalPosition({0.0f, state.wallY, 0.0f});
         wall = &w.AddComponent<PushingWallController>();
         hud = &s.CreateEntity("hud").AddComponent<UIManager>();
     });

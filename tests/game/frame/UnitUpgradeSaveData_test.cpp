@@ -7,6 +7,8 @@
 
 #include "game/frame/SaveData.h"
 
+using namespace game;
+
 namespace {
 
 UnitUpgradeSaveData Track(float value, float addPercentage, int price, int priceAddPercentage) {

@@ -5,6 +5,8 @@
 #include "game/front/DangerZoneController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 constexpr float kFrame = 0.125f;
@@ -19,7 +21,7 @@ struct ShakeRig {
         world.LoadWith([&](engine::Scene& s) {
             s.CreateEntity("zone").AddComponent<DangerZoneController>();
             engine::Entity& unit = s.CreateEntity("unit");
-            unit.GetNode().localPosition = {2.0f, unitY, 0.0f};
+            unit.GetNode().SetLocalPosition({2.0f, unitY, 0.0f});
             shake = &unit.AddComponent<BubbleDangerShakeController>();
             shake->checkDistance = 1.0f;
             shake->shakeDuration = 0.25f;

@@ -8,6 +8,8 @@
 #include "game/front/PushingWallController.h"
 #include "support/BattleFixture.h"
 
+using namespace game;
+
 using battle_test::Battle;
 using battle_test::CurrencyLog;
 using battle_test::GameOverLog;
@@ -47,7 +49,7 @@ struct ZoneRig {
     explicit ZoneRig(const std::vector<Placed>& placed) {
         b.Load([&](engine::Scene& s) {
             engine::Entity& z = s.CreateEntity("zone");
-            z.GetNode().localPosition = {0.0f, -8.0f, 0.0f};
+            z.GetNode().SetLocalPosition({0.0f, -8.0f, 0.0f});
             zone = &z.AddComponent<DangerZoneController>();
             picture = &z.AddComponent<engine::SpriteRenderer>();
             picture->color = kBlue;
@@ -56,7 +58,7 @@ struct ZoneRig {
             zone->flashActivationDistance = 2.0f;
             zone->flashSpeed = 2.0f;
             engine::Entity& g = s.CreateEntity("gradient", &z.GetNode());
-            g.GetNode().localScale = {3.0f, 0.5f, 1.0f};
+            g.GetNode().SetLocalScale({3.0f, 0.5f, 1.0f});
             g.SetActive(false);
             gradient = &g.GetNode();
             zone->gradientTransform = gradient;
@@ -119,8 +121,8 @@ TEST(DangerZoneWarning, TheColourFadesTowardsTheWarningAndTheGradientPulses) {
         rig.b.world.Step(1, kFrame);
         const float phase = std::fmod(engine::Time::time, 1.0f);
         const float expected = 0.5f + (phase <= 0.5f ? 2.0f * phase : 2.0f - 2.0f * phase);
-        EXPECT_NEAR(rig.gradient->localScale.y, expected, 1e-4f) << "at " << engine::Time::time;
-        EXPECT_FLOAT_EQ(rig.gradient->localScale.x, 3.0f);
+        EXPECT_NEAR(rig.gradient->LocalScale().y, expected, 1e-4f) << "at " << engine::Time::time;
+        EXPECT_FLOAT_EQ(rig.gradient->LocalScale().x, 3.0f);
     }
 }
 
@@ -145,11 +147,11 @@ TEST(DangerZoneWarning, TheColourSnapsBackWhenTheLastEnemyDiesButFadesBackWhenIt
         if (dies)
             rig.units[0]->Death(true, false);
         else
-            rig.units[0]->GetNode().localPosition.y = 0.0f;
+            rig.units[0]->GetNode().SetLocalY(0.0f);
         rig.b.world.Step(1, kFrame);
         EXPECT_FALSE(states.reports.back());
         EXPECT_FALSE(rig.gradient->GetEntity().ActiveSelf());
-        EXPECT_FLOAT_EQ(rig.gradient->localScale.y, 0.5f) << "the low end of the pulse";
+        EXPECT_FLOAT_EQ(rig.gradient->LocalScale().y, 0.5f) << "the low end of the pulse";
         if (dies) {
             EXPECT_EQ(rig.picture->color, kBlue);
         } else {
@@ -178,7 +180,7 @@ TEST(DangerZoneContacts, EnemyFightersLoseTheBattleMoneyUnitsPopAndPlayerUnitsDo
         ZoneRig rig({{c.kind, {0.0f, -4.0f, 0.0f}, c.isPlayer}});
         BubbleController* unit = rig.units[0];
         rig.b.world.Step(2, kFrame);
-        unit->GetNode().localPosition.y = -8.0f;
+        unit->GetNode().SetLocalY(-8.0f);
         rig.b.world.Step(1, kFrame);
         ASSERT_EQ(ends.calls.size(), c.loses ? 1u : 0u);
         if (c.loses) {
@@ -197,14 +199,14 @@ TEST(DangerZoneContacts, TheWallReachingTheZoneLosesTheBattleWithNoEnemyInSight)
     PushingWallController* wall = nullptr;
     b.Load([&](engine::Scene& s) {
         engine::Entity& z = s.CreateEntity("zone");
-        z.GetNode().localPosition = {0.0f, -8.0f, 0.0f};
+        z.GetNode().SetLocalPosition({0.0f, -8.0f, 0.0f});
         z.AddComponent<DangerZoneController>();
         auto& area = z.AddComponent<engine::BoxCollider2D>();
         area.isTrigger = true;
         area.size = {10.0f, 0.5f};
         engine::Entity& w = s.CreateEntity("wall");
         w.tag = "Gate";
-        w.GetNode().localPosition = {0.0f, -5.0f, 0.0f};
+        w.GetNode().SetLocalPosition({0.0f, -5.0f, 0.0f});
         wall = &w.AddComponent<PushingWallController>();
         wall->maxHitPoints = 100.0f;
         wall->speed = 4.0f;

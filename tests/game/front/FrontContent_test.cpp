@@ -8,6 +8,8 @@
 #include "game/front/SpeedChangeZoneController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 // The front of a battle file written by hand, every editor-set field by its name.
 TEST(FrontContent, TheWallZonesAndBlinkLoadFromASceneFile) {
     test::TestWorld world;

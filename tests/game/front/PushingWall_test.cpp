@@ -10,6 +10,8 @@
 #include "game/front/SpeedChangeZoneController.h"
 #include "support/BattleFixture.h"
 
+using namespace game;
+
 using battle_test::Battle;
 using battle_test::CurrencyLog;
 using battle_test::GameOverLog;
@@ -30,7 +32,7 @@ struct WallRig {
         b.Load([&](engine::Scene& s) {
             engine::Entity& w = s.CreateEntity("wall");
             w.tag = "Gate";
-            w.GetNode().localPosition = {0.0f, 8.0f, 0.0f};
+            w.GetNode().SetLocalPosition({0.0f, 8.0f, 0.0f});
             wall = &w.AddComponent<PushingWallController>();
             wall->maxHitPoints = hitPoints;
             wall->speed = speed;
@@ -148,7 +150,7 @@ TEST(SpeedZones, TheFirstEnemyUnitOrTheWallToReachAZoneSetsTheWallSpeedOnce) {
         engine::Node* secondEnemy = nullptr;
         b.Load([&](engine::Scene& s) {
             engine::Entity& w = s.CreateEntity("wall");
-            w.GetNode().localPosition = {0.0f, 9.0f, 0.0f};  // far from the zone
+            w.GetNode().SetLocalPosition({0.0f, 9.0f, 0.0f});  // far from the zone
             wall = &w.AddComponent<PushingWallController>();
             wall->speed = 1.0f;
             wall->direction = {0.0f, 0.0f, 0.0f};
@@ -163,7 +165,7 @@ TEST(SpeedZones, TheFirstEnemyUnitOrTheWallToReachAZoneSetsTheWallSpeedOnce) {
             if (c.first == Visitor::Gate) {
                 engine::Entity& gate = s.CreateEntity("gate");
                 gate.tag = "Gate";
-                gate.GetNode().localPosition = {0.0f, 5.0f, 0.0f};
+                gate.GetNode().SetLocalPosition({0.0f, 5.0f, 0.0f});
                 gate.AddComponent<engine::BoxCollider2D>();
                 visitor = &gate.GetNode();
             } else {
@@ -172,14 +174,14 @@ TEST(SpeedZones, TheFirstEnemyUnitOrTheWallToReachAZoneSetsTheWallSpeedOnce) {
             secondEnemy = &b.Unit(s, false, {0.0f, -5.0f, 0.0f}).GetNode();
         });
         b.world.Step(2, kFrame);
-        visitor->localPosition.y = 0.0f;
+        visitor->SetLocalY(0.0f);
         b.world.Step(3, kFrame);
         EXPECT_FLOAT_EQ(wall->speed, c.applies ? 4.0f : 1.0f);
         EXPECT_EQ(zone->GetEntity().ActiveSelf(), !c.applies);
 
         // The next enemy through: a used zone does nothing, an unused one acts now.
         wall->ChangeSpeed(1.0f);
-        secondEnemy->localPosition.y = 0.0f;
+        secondEnemy->SetLocalY(0.0f);
         b.world.Step(3, kFrame);
         EXPECT_FLOAT_EQ(wall->speed, c.applies ? 1.0f : 4.0f);
     }

@@ -7,6 +7,8 @@
 #include "game/units/BubbleController.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace {
 
 using test::GridWorld;

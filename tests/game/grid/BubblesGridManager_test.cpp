@@ -6,6 +6,8 @@
 #include "game/units/BubbleController.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace {
 
 using test::GridWorld;

@@ -1,12 +1,16 @@
 #include "game/grid/BubblesManager.h"
 
 #include <algorithm>
+#include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "game/units/BubbleController.h"
 #include "support/GridFixture.h"
+
+using namespace game;
 
 namespace {
 
@@ -45,6 +49,56 @@ TEST(UnitRegistry, DeadOrInactiveUnitsAreNeverAnsweredWhileStillListed) {
     EXPECT_EQ(g.units->GetClosestUnitTarget(at, true), g.Unit(2, 0));
     g.Unit(2, 0)->currentHitPoints = -1.0f;
     EXPECT_EQ(g.units->GetClosestUnitTarget(at, true), nullptr);
+}
+
+// The search reads a grid of buckets kept up to date by watching the units' nodes; whatever moves,
+// turns, leaves or is re-listed, it must answer exactly as the plain scan of the list.
+TEST(UnitRegistry, TheSearchAnswersAsThePlainScanWhateverChanges) {
+    GridWorld g;
+    g.Load({"D*  M*  D*  D*  D*  D*", "  D   D   .   D   D", "D   D   D   M   D   D", "  D   D   D   D   D"});
+    std::vector<BubbleController*>& enemies = g.units->enemyUnits;
+    ASSERT_GE(enemies.size(), 18u);
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&] { return enemies[random() % enemies.size()]; };
+    engine::Node& gridNode = g.grid->GetNode();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a unit moves", [&] { pick()->GetNode().SetPosition({uniform(-6, 6), uniform(-6, 6), 0}); }},
+        {"a unit leaves the buckets' area", [&] { pick()->GetNode().SetPosition({uniform(40, 90), 0, 0}); }},
+        {"the grid moves", [&] { gridNode.SetLocalPosition({uniform(-1, 1), uniform(-3, 3), 0}); }},
+        {"the grid turns", [&] { gridNode.SetLocalAngle(uniform(-30, 30)); }},
+        {"the grid scales", [&] { gridNode.SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1}); }},
+        {"a unit changes holder",
+         [&] {
+             if (engine::Node* to = pick()->GetNode().Parent()) pick()->GetNode().SetParent(to, false);
+         }},
+        {"a unit is re-parented to nothing", [&] { pick()->GetNode().SetParent(nullptr); }},
+        {"a unit dies", [&] { pick()->currentHitPoints = 0.0f; }},
+        {"a unit heals", [&] { pick()->currentHitPoints = 10.0f; }},
+        {"a unit is switched off", [&] { pick()->GetEntity().SetActive(false); }},
+        {"the list is reordered", [&] { std::swap(enemies[random() % enemies.size()], enemies.back()); }},
+        {"a unit is delisted", [&] { BubblesManager::e_RemoveUnit.Invoke(pick()); }},
+        {"a unit is listed twice", [&] { enemies.push_back(enemies.front()); }},
+        {"the twin goes", [&] { enemies.pop_back(); }},
+    };
+    for (int round = 0; round < 300; ++round) {
+        const auto& c = changes[random() % std::size(changes)];
+        if (enemies.size() > 2) c.change();
+        for (int q = 0; q < 12; ++q) {
+            // Points between units give exact ties; some lie off the buckets' area.
+            glm::vec3 at = q < 4 ? pick()->GetNode().Position() : glm::vec3(uniform(-9, 9), uniform(-9, 9), 0);
+            if (q == 1) at = 0.5f * (at + enemies.front()->GetNode().Position());
+            if (q == 2) at.x += 60.0f;
+            EXPECT_EQ(g.units->GetClosestUnitTarget(at, true), UnitIndex::Scan(enemies, at, false))
+                << "round " << round << " after: " << c.what;
+            EXPECT_EQ(g.units->GetClosestAttackUnitTarget(at, true), UnitIndex::Scan(enemies, at, true))
+                << "round " << round << " after: " << c.what;
+        }
+    }
 }
 
 TEST(UnitRegistry, UnitsAreListedBySideAndRemovedOnce) {

@@ -7,6 +7,8 @@
 #include "game/units/UltraBubble.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;
@@ -138,8 +140,8 @@ TEST(GridFormat, TheWorkedExampleOfTheLevelGuide) {
                   entities);
     ASSERT_TRUE(g.errors.empty()) << g.errors.front();
     BubbleHolder* h = g.Holder(3, 2);
-    EXPECT_NEAR(h->GetNode().localPosition.x, 1.25f, 1e-5f);
-    EXPECT_NEAR(h->GetNode().localPosition.y, 1.732f, 1e-5f);
+    EXPECT_NEAR(h->GetNode().LocalPosition().x, 1.25f, 1e-5f);
+    EXPECT_NEAR(h->GetNode().LocalPosition().y, 1.732f, 1e-5f);
     std::vector<glm::ivec2> all;
     for (BubbleHolder* n : h->allNeighbours) all.push_back(n->gridPos);
     EXPECT_EQ(all, (std::vector<glm::ivec2>{{3, 3}, {4, 3}, {2, 2}, {4, 2}, {3, 1}, {4, 1}}));

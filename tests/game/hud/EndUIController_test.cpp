@@ -8,6 +8,8 @@
 #include "game/frame/GameManager.h"
 #include "game/hud/EndUIController.h"
 
+using namespace game;
+
 namespace hudtest {
 namespace {
 

@@ -23,6 +23,8 @@
 #include "game/shooting/ShooterController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace hudtest {
 
 // Serves the launcher's hooks: its launch point and the units it was asked to load.
@@ -89,7 +91,7 @@ protected:
 
     engine::UIText& Text(engine::Scene& s, const std::string& name, glm::vec3 at) {
         engine::Entity& e = s.CreateEntity(name, &canvas->GetNode());
-        e.GetNode().localPosition = at;
+        e.GetNode().SetLocalPosition(at);
         return e.AddComponent<engine::UIText>();
     }
 
@@ -106,7 +108,7 @@ protected:
 
     UnitUIGamePlaySlotController& Slot(engine::Scene& s, const SlotSetup& setup, int index) {
         engine::Entity& e = s.CreateEntity("slot" + std::to_string(index), &canvas->GetNode());
-        e.GetNode().localPosition = {180.0f + 240.0f * static_cast<float>(index), 150.0f, 0.0f};
+        e.GetNode().SetLocalPosition({180.0f + 240.0f * static_cast<float>(index), 150.0f, 0.0f});
         auto& slot = e.AddComponent<UnitUIGamePlaySlotController>();
         slot.bubbleType = setup.type;
         slot.price = setup.price;
@@ -120,7 +122,7 @@ protected:
         slot.button = &e.AddComponent<engine::Button>();
         slot.slotImage = &e.AddComponent<engine::UIImage>();
         engine::Entity& icon = s.CreateEntity("icon", &e.GetNode());
-        icon.GetNode().localPosition = {0.0f, 20.0f, 0.0f};
+        icon.GetNode().SetLocalPosition({0.0f, 20.0f, 0.0f});
         slot.iconImage = &icon.AddComponent<engine::UIImage>();
         engine::Entity& label = s.CreateEntity("price", &e.GetNode());
         slot.priceText = &label.AddComponent<engine::UIText>();
@@ -132,7 +134,7 @@ protected:
         world.LoadWith([this, startMoney, slotSetups, editorGems](engine::Scene& s) {
             s.CreateEntity("Main Camera").AddComponent<engine::Camera>();
             engine::Entity& launchPoint = s.CreateEntity("LaunchPoint");
-            launchPoint.GetNode().localPosition = {0.0f, -7.0f, 0.0f};
+            launchPoint.GetNode().SetLocalPosition({0.0f, -7.0f, 0.0f});
             launcher.launchPoint = &launchPoint.GetNode();
 
             canvas = &s.CreateEntity("Canvas");
@@ -149,10 +151,10 @@ protected:
             hud->moneyText = &Text(s, "money", {200, 1750, 0});
             hud->gemsText = &Text(s, "gems", {800, 1750, 0});
             engine::Entity& coinTarget = s.CreateEntity("coinTarget", &canvas->GetNode());
-            coinTarget.GetNode().localPosition = {100.0f, 1750.0f, 0.0f};
+            coinTarget.GetNode().SetLocalPosition({100.0f, 1750.0f, 0.0f});
             hud->coinUITarget = &coinTarget.GetNode();
             engine::Entity& gemTarget = s.CreateEntity("gemTarget", &canvas->GetNode());
-            gemTarget.GetNode().localPosition = {700.0f, 1750.0f, 0.0f};
+            gemTarget.GetNode().SetLocalPosition({700.0f, 1750.0f, 0.0f});
             hud->gemUITarget = &gemTarget.GetNode();
             hud->coinTemplate = &Icon(s, templates, "coin", true);
             hud->gemTemplate = &Icon(s, templates, "gem", false);

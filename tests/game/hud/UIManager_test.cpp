@@ -87,13 +87,13 @@ TEST_F(UIManagerTest, GemFlightStartsAtTheScreenPointAndIsCreditedAndSavedOnArri
     EXPECT_NEAR(icons[0]->GetNode().Position().y, 1160.0f, 1e-3f);
     EXPECT_EQ(icons[0]->GetNode().Position().z, 0.0f);
     EXPECT_FALSE(icons[0]->isMoney);
-    EXPECT_FLOAT_EQ(icons[0]->GetNode().localScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(icons[0]->GetNode().LocalScale().x, 0.5f);
 
     // Credited 0.35 s + VFXDuration after creation, not before.
     world.StepSeconds(0.35f + kCoinFlight - 0.05f, kFrame);
     EXPECT_EQ(hud->gems, 50);
     ASSERT_EQ(Flying<CoinUIController>().size(), 1u);
-    EXPECT_NEAR(icons[0]->GetNode().localScale.x, 1.5f, 1e-4f);  // full size before landing
+    EXPECT_NEAR(icons[0]->GetNode().LocalScale().x, 1.5f, 1e-4f);  // full size before landing
 
     world.StepSeconds(0.1f, kFrame);
     EXPECT_EQ(hud->gems, 57);
@@ -109,16 +109,16 @@ TEST_F(UIManagerTest, ArrivalSquashesTheCounterAndItSpringsBack) {
     world.Step();
     world.StepSeconds(0.3f, kFrame);  // the first-frame squash is over
     engine::Node& counter = *hud->coinUITarget;
-    ASSERT_FLOAT_EQ(counter.localScale.x, 1.0f);
+    ASSERT_FLOAT_EQ(counter.LocalScale().x, 1.0f);
     UIManager::e_SpawnCurrency.Invoke(true, 3, glm::vec3(0.0f));
     world.StepSeconds(0.35f + kCoinFlight + 0.02f, kFrame);
     ASSERT_EQ(hud->GetMoney(), 3);
     world.StepSeconds(0.05f, kFrame);
-    EXPECT_LT(counter.localScale.x, 1.0f);
-    EXPECT_GT(counter.localScale.y, 1.0f);
+    EXPECT_LT(counter.LocalScale().x, 1.0f);
+    EXPECT_GT(counter.LocalScale().y, 1.0f);
     world.StepSeconds(0.3f, kFrame);
-    EXPECT_FLOAT_EQ(counter.localScale.x, 1.0f);
-    EXPECT_FLOAT_EQ(counter.localScale.y, 1.0f);
+    EXPECT_FLOAT_EQ(counter.LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(counter.LocalScale().y, 1.0f);
 }
 
 TEST_F(UIManagerTest, SeveralRewardsFlyTheirOwnIconsAndEachCredits) {
@@ -151,7 +151,7 @@ TEST_F(UIManagerTest, LandedIconsFlyAgainForLaterRewardsOfTheirCurrency) {
     EXPECT_EQ(std::count_if(flying.begin(), flying.end(), [](CoinUIController* c) { return !c->isMoney; }), 1);
     EXPECT_EQ(hud->canvasSpace->Children().size(), copies + 1) << "only the gem icon is new";
     EXPECT_NEAR(coin->GetNode().Position().x, 640.0f, 1e-3f) << "from the new reward's place";
-    EXPECT_FLOAT_EQ(coin->GetNode().localScale.x, 0.5f) << "at its start size again";
+    EXPECT_FLOAT_EQ(coin->GetNode().LocalScale().x, 0.5f) << "at its start size again";
     world.StepSeconds(0.35f + kCoinFlight + 0.1f, kFrame);
     EXPECT_EQ(hud->GetMoney(), 10);
     EXPECT_EQ(hud->gems, 52);

@@ -11,6 +11,8 @@
 #include "game/meta/UnitsStoreManager.h"
 #include "MenuTestSupport.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

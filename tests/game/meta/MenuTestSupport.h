@@ -22,6 +22,8 @@
 #include "game/frame/SaveSystem.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace test {
 
 

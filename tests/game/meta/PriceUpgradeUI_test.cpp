@@ -5,6 +5,8 @@
 #include "game/meta/UnitsStoreManager.h"
 #include "MenuTestSupport.h"
 
+using namespace game;
+
 namespace {
 
 class PriceUpgradeTest : public test::MenuTest {

@@ -9,6 +9,8 @@
 #include "game/meta/UnitsStoreManager.h"
 #include "MenuTestSupport.h"
 
+using namespace game;
+
 namespace {
 
 class UpgradePageTest : public test::MenuTest {

@@ -10,6 +10,8 @@
 #include "game/meta/UnitsStoreManager.h"
 #include "MenuTestSupport.h"
 
+using namespace game;
+
 namespace {
 
 struct SelectRecorder {

@@ -6,6 +6,8 @@
 #include "engine/core/SceneManager.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class StartCounter : public engine::Component {

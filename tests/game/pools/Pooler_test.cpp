@@ -12,6 +12,8 @@
 #include "game/frame/GameTypes.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 // A pooled thing that counts its activations; `id` is copied onto every copy.
@@ -143,7 +145,7 @@ TEST_F(KeyedPoolTest, PlacesTheSpawnedObject) {
     AddKind(BubbleType::Dagger, 4);
     unitTemplate->GetNode().SetLocalAngle(30.0f);
     pool.Initialize(&holder->GetNode());
-    holder->GetNode().localPosition = {10.0f, 0.0f, 0.0f};  // world placement must not depend on the parent
+    holder->GetNode().SetLocalPosition({10.0f, 0.0f, 0.0f});  // world placement must not depend on the parent
 
     KeyedPoolUnit* plain = SpawnOne(BubbleType::Dagger, {1.0f, 2.0f, 3.0f});
     EXPECT_EQ(plain->GetNode().Position(), glm::vec3(1.0f, 2.0f, 3.0f));

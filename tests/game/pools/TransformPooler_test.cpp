@@ -10,6 +10,8 @@
 #include "game/pools/Pooler.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class SinglePoolUnit : public engine::Component {

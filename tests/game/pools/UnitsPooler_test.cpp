@@ -18,6 +18,8 @@
 #include "game/units/BubbleController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 using nlohmann::json;
 
 namespace {

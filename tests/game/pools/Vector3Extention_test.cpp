@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
+using namespace game;
+
 namespace {
 
 class ExtentionMarker : public engine::Component {};

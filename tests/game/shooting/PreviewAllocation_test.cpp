@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/shooting/LaunchedObjectController.h"
 
+using namespace game;
+
 
 using namespace shooting_test;
 

@@ -8,6 +8,8 @@
 #include "engine/physics/Physics2D.h"
 #include "game/shooting/ScreenTopCollider.h"
 
+using namespace game;
+
 using namespace shooting_test;
 
 namespace {

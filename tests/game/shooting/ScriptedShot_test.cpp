@@ -22,6 +22,8 @@
 #include "game/shooting/ShooterController.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 namespace {
 
 std::filesystem::path Fixture(const char* file) {

@@ -18,6 +18,8 @@
 #include "game/shooting/ShooterController.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 using namespace shooting_test;
 
 namespace {
@@ -288,7 +290,7 @@ TEST_F(ShooterControllerTest, BuyingWhileLoadedPopsTheUnitAndSquashesAgain) {
     BubbleController* first = shooter->bubble;
     EXPECT_EQ(first->GetNode().Position(), glm::vec3(0.0f, -7.0f, 0.0f));
     world.StepSeconds(0.5f);
-    EXPECT_EQ(shooter->GetNode().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(shooter->GetNode().LocalScale(), glm::vec3(1.0f));
 
     Press(540, kLaunchY + 300);  // a purchase during a drag keeps the drag on
     Buy();
@@ -302,13 +304,13 @@ TEST_F(ShooterControllerTest, BuyingWhileLoadedPopsTheUnitAndSquashesAgain) {
 
     float widest = 1.0f, flattest = 1.0f;
     for (int i = 0; i < 15; ++i) {  // 0.3 s: out over 0.1 s and back over 0.1 s
-        widest = std::max(widest, shooter->GetNode().localScale.x);
-        flattest = std::min(flattest, shooter->GetNode().localScale.y);
+        widest = std::max(widest, shooter->GetNode().LocalScale().x);
+        flattest = std::min(flattest, shooter->GetNode().LocalScale().y);
         world.Step(1, kStep);
     }
     EXPECT_NEAR(widest, 1.2f, 1e-4f);
     EXPECT_NEAR(flattest, 0.7f, 1e-4f);
-    EXPECT_EQ(shooter->GetNode().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(shooter->GetNode().LocalScale(), glm::vec3(1.0f));
     world.StepSeconds(0.5f);
     EXPECT_FALSE(first->GetEntity().ActiveSelf());  // popped and put away
 }

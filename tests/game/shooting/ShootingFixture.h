@@ -18,6 +18,8 @@
 #include "game/shooting/TrajectorySystem.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace shooting_test {
 
 // The screen spans x in [-5.4, 5.4] and y in [-9.6, 9.6] through the default camera.

@@ -10,6 +10,8 @@
 #include "ShootingFixture.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 using namespace shooting_test;
 
 namespace {
@@ -56,8 +58,8 @@ TEST_F(TrajectorySystemTest, TenDotsFadeAndShrinkWithTheTemplateColour) {
             EXPECT_NEAR(c.g, 128.0f / 255.0f, 1e-6f);
             EXPECT_NEAR(c.b, 64.0f / 255.0f, 1e-6f);
             EXPECT_NEAR(c.a, alphas[i] / 255.0f, 1e-6f);
-            EXPECT_NEAR(dot.GetNode().localScale.x, 1.0f - 0.05f * static_cast<float>(i), 1e-5f) << "dot " << i;
-            EXPECT_EQ(dot.GetNode().localScale.x, dot.GetNode().localScale.z);
+            EXPECT_NEAR(dot.GetNode().LocalScale().x, 1.0f - 0.05f * static_cast<float>(i), 1e-5f) << "dot " << i;
+            EXPECT_EQ(dot.GetNode().LocalScale().x, dot.GetNode().LocalScale().z);
         }
         world.Step();
         preview.Aim({0.0f, 1.0f, 0.0f});

@@ -36,6 +36,8 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using engine::Audio;
 

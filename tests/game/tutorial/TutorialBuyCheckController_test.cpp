@@ -17,6 +17,8 @@
 #include "game/tutorial/TutorialFingerController.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class BuyCheckTest : public ::testing::Test {
@@ -49,9 +51,9 @@ protected:
             aim->fingerImage = &s.CreateEntity("image", &aim->GetNode()).AddComponent<engine::UIImage>();
             aim->fingerImage->color.a = 0.0f;
             engine::Entity& left = s.CreateEntity("left");
-            left.GetNode().localPosition = {-2.0f, 5.0f, 0.0f};
+            left.GetNode().SetLocalPosition({-2.0f, 5.0f, 0.0f});
             engine::Entity& right = s.CreateEntity("right");
-            right.GetNode().localPosition = {2.0f, -5.0f, 0.0f};
+            right.GetNode().SetLocalPosition({2.0f, -5.0f, 0.0f});
             aim->moveLimitX = &left.GetNode();
             aim->moveLimitY = &right.GetNode();
             aim->moveSpeed = 0.25f;
@@ -184,8 +186,8 @@ TEST_F(BuyCheckTest, TheFingerPulsesBetweenItsScalesInRealTime) {
     Extremes scale{1.2f, 1.5f, {}};
     for (int i = 0; i < 90; ++i) {  // 1.5 s: the fade, then about five pulses
         world.Step();
-        scale.Sample(f.GetNode().localScale.x);
-        EXPECT_EQ(f.GetNode().localScale.x, f.GetNode().localScale.z);
+        scale.Sample(f.GetNode().LocalScale().x);
+        EXPECT_EQ(f.GetNode().LocalScale().x, f.GetNode().LocalScale().z);
     }
     ASSERT_GE(scale.reached.size(), 4u);
     EXPECT_EQ(scale.reached[0], 1.2f);  // sizeLimit.x first
@@ -193,9 +195,9 @@ TEST_F(BuyCheckTest, TheFingerPulsesBetweenItsScalesInRealTime) {
 
     f.CloseTutorialObject();  // the pulse in progress ends, then nothing moves
     world.StepSeconds(0.3f);
-    const float settled = f.GetNode().localScale.x;
+    const float settled = f.GetNode().LocalScale().x;
     world.StepSeconds(0.5f);
-    EXPECT_EQ(f.GetNode().localScale.x, settled);
+    EXPECT_EQ(f.GetNode().LocalScale().x, settled);
     EXPECT_FALSE(f.canFloat);
     engine::Time::timeScale = 1.0f;
 }

@@ -24,6 +24,8 @@
 #include "game/tutorial/TutorialSystem.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

@@ -20,6 +20,8 @@
 #include "game/tutorial/TutorialSystem.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class PanelStep : public TutorialShowPanelController {

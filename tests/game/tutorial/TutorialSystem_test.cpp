@@ -10,6 +10,8 @@
 #include "game/tutorial/TutorialSystem.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class PlainStep : public TutorialObjectController {

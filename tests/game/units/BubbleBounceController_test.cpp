@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "support/TestWorld.h"
 
+using namespace game;
+
 namespace {
 
 class BounceTest : public ::testing::Test {
@@ -24,13 +26,13 @@ protected:
             engine::Entity& edge = s.CreateEntity("right edge");
             edge.tag = "Wall";
             edge.layer = engine::Layers::NameToLayer("Walls");
-            edge.GetNode().localPosition = glm::vec3(5.0f, 0.0f, 0.0f);
+            edge.GetNode().SetLocalPosition(glm::vec3(5.0f, 0.0f, 0.0f));
             wall = &edge.AddComponent<engine::BoxCollider2D>();
             wall->size = glm::vec2(1.0f, 40.0f);
 
             engine::Entity& gate = s.CreateEntity("gate");
             gate.tag = "Gate";
-            gate.GetNode().localPosition = glm::vec3(0.0f, 30.0f, 0.0f);
+            gate.GetNode().SetLocalPosition(glm::vec3(0.0f, 30.0f, 0.0f));
             other = &gate.AddComponent<engine::BoxCollider2D>();
         });
     }

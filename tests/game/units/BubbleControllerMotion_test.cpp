@@ -13,6 +13,8 @@
 #include "game/pools/UnitsPooler.h"
 #include "game/units/BubbleController.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;
@@ -65,8 +67,8 @@ TEST_F(MotionTest, ThreeLikeUnitsMergeIntoTheOneThatSlidIn) {
     for (BubbleController* u : {a, b, survivor}) EXPECT_FALSE(u->bubbleCollider->IsEnabled());
 
     g.world.StepSeconds(0.25f, 0.01f);
-    EXPECT_NEAR(survivor->GetNode().localScale.x, 1.5f, 0.02f) << "all three grow to 1.5";
-    EXPECT_NEAR(a->GetNode().localScale.x, 1.5f, 0.02f);
+    EXPECT_NEAR(survivor->GetNode().LocalScale().x, 1.5f, 0.02f) << "all three grow to 1.5";
+    EXPECT_NEAR(a->GetNode().LocalScale().x, 1.5f, 0.02f);
     g.world.StepSeconds(0.05f, 0.01f);  // 0.30 s
     EXPECT_TRUE(survivor->flashObject->ActiveSelf());
     EXPECT_TRUE(a->flashObject->ActiveSelf());
@@ -90,7 +92,7 @@ TEST_F(MotionTest, ThreeLikeUnitsMergeIntoTheOneThatSlidIn) {
     EXPECT_FALSE(survivor->bubbleCollider->IsEnabled());
     g.world.StepSeconds(0.04f, 0.01f);  // 0.87 s
     EXPECT_TRUE(survivor->bubbleCollider->IsEnabled()) << "collider back at 0.85 s";
-    EXPECT_NEAR(survivor->GetNode().localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(survivor->GetNode().LocalScale().x, 1.0f, 1e-3f);
     g.world.StepSeconds(0.2f, 0.01f);
     EXPECT_FALSE(a->GetEntity().ActiveSelf()) << "the others popped";
     EXPECT_FALSE(b->GetEntity().ActiveSelf());
@@ -225,12 +227,12 @@ TEST_F(MotionTest, ASlideIsEvenAndAFallSpeedsUp) {
     Load({"D*"});
     BubbleController* unit = g.Unit(0, 0);
     unit->weapon = nullptr;
-    unit->GetNode().localPosition = {2.0f, 0.0f, 0.0f};
+    unit->GetNode().SetLocalPosition({2.0f, 0.0f, 0.0f});
     unit->Move();  // moveSpeed 20: 0.1 s
     g.world.StepSeconds(0.05f, 0.005f);
-    EXPECT_NEAR(unit->GetNode().localPosition.x, 1.0f, 0.06f);
+    EXPECT_NEAR(unit->GetNode().LocalPosition().x, 1.0f, 0.06f);
     g.world.StepSeconds(0.06f, 0.005f);
-    EXPECT_NEAR(unit->GetNode().localPosition.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(unit->GetNode().LocalPosition().x, 0.0f, 1e-4f);
 
     const float startY = unit->GetNode().Position().y;
     const float endY = DangerZoneController::e_GetDangerZoneController.Invoke()->GetNode().Position().y;
@@ -249,7 +251,7 @@ protected:
     engine::Entity& Collider(const std::string& tag, glm::vec3 at) {
         engine::Entity& e = g.world.Scene().CreateEntity(tag);
         e.tag = tag;
-        e.GetNode().localPosition = at;
+        e.GetNode().SetLocalPosition(at);
         e.AddComponent<engine::BoxCollider2D>();
         return e;
     }
@@ -293,12 +295,12 @@ TEST_F(ShotTest, AShotComesToRestInTheEmptyHolderNearestToWhereItTouchesAUnit) {
     EXPECT_NEAR(glm::length(unit->rb->Velocity()), 0.0f, 1e-5f);
     EXPECT_TRUE(unit->isMoving);
     g.world.StepSeconds(0.1f, 0.01f);
-    EXPECT_NEAR(enemy->modelHolder->localScale.y, 1.2f, 0.05f) << "both squash on contact";
-    EXPECT_NEAR(unit->modelHolder->localScale.x, 0.7f, 0.05f);
+    EXPECT_NEAR(enemy->modelHolder->LocalScale().y, 1.2f, 0.05f) << "both squash on contact";
+    EXPECT_NEAR(unit->modelHolder->LocalScale().x, 0.7f, 0.05f);
     g.world.StepSeconds(0.3f, 0.01f);
     EXPECT_FALSE(unit->isMoving);
     EXPECT_NEAR(glm::distance(unit->GetNode().Position(), g.Holder(2, 0)->GetNode().Position()), 0.0f, 1e-4f);
-    EXPECT_NEAR(enemy->modelHolder->localScale.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(enemy->modelHolder->LocalScale().y, 1.0f, 1e-3f);
 }
 
 TEST_F(ShotTest, TheWallStopsAShotAndSideWallsDoNot) {

@@ -14,6 +14,8 @@
 #include "game/shooting/ShooterController.h"
 #include "game/units/DropShadowController.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;
@@ -123,13 +125,13 @@ TEST_F(UnitTest, DamageShakesTheModelAndLowersTheLabel) {
     unit->TakeDamage(2.5f);
     EXPECT_EQ(Label(unit->healthText), "7.5");
     g.world.StepSeconds(0.1f, 0.01f);
-    EXPECT_NEAR(unit->modelHolder->localScale.x, 0.8f, 1e-3f);
-    EXPECT_FLOAT_EQ(unit->modelHolder->localScale.y, 1.0f) << "y waits 0.1 s";
+    EXPECT_NEAR(unit->modelHolder->LocalScale().x, 0.8f, 1e-3f);
+    EXPECT_FLOAT_EQ(unit->modelHolder->LocalScale().y, 1.0f) << "y waits 0.1 s";
     g.world.StepSeconds(0.1f, 0.01f);
-    EXPECT_NEAR(unit->modelHolder->localScale.y, 0.8f, 1e-3f);
+    EXPECT_NEAR(unit->modelHolder->LocalScale().y, 0.8f, 1e-3f);
     g.world.StepSeconds(0.2f, 0.01f);
-    EXPECT_FLOAT_EQ(unit->modelHolder->localScale.x, 1.0f);
-    EXPECT_FLOAT_EQ(unit->modelHolder->localScale.y, 1.0f);
+    EXPECT_FLOAT_EQ(unit->modelHolder->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(unit->modelHolder->LocalScale().y, 1.0f);
 }
 
 TEST_F(UnitTest, DamageToExactlyZeroKillsAndPaysGemsAndAKill) {
@@ -161,7 +163,7 @@ TEST_F(UnitTest, DamageToExactlyZeroKillsAndPaysGemsAndAKill) {
     EXPECT_TRUE(dagger->GetEntity().ActiveSelf());
     g.world.StepSeconds(0.1f, 0.01f);
     EXPECT_FALSE(dagger->GetEntity().ActiveSelf());
-    EXPECT_NEAR(dagger->GetNode().localScale.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(dagger->GetNode().LocalScale().x, 0.0f, 1e-5f);
 }
 
 TEST_F(UnitTest, APlayerUnitKilledByDamagePaysNothingAndGoesBackToItsPool) {
@@ -188,7 +190,7 @@ TEST_F(UnitTest, APlayerUnitKilledByDamagePaysNothingAndGoesBackToItsPool) {
     unit->trailRenderer->GetEntity().SetActive(false);
     BubbleController* again = BubblesManager::e_SpawnUnit.Invoke(glm::vec3(0.0f), BubbleType::Dagger, true);
     ASSERT_EQ(again, unit) << "the copy given back comes next";
-    EXPECT_EQ(again->GetNode().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(again->GetNode().LocalScale(), glm::vec3(1.0f));
     EXPECT_TRUE(again->bubbleCollider->IsEnabled());
     EXPECT_TRUE(again->healthText->GetEntity().ActiveSelf());
     EXPECT_TRUE(again->canMove);
@@ -314,14 +316,14 @@ TEST(DropShadow, KeepsItsWorldOffsetHoweverTheUnitTurns) {
     engine::Entity* unit = nullptr;
     world.LoadWith([&](engine::Scene& s) {
         unit = &s.CreateEntity("unit");
-        unit->GetNode().localPosition = glm::vec3(2.0f, 1.0f, 0.0f);
+        unit->GetNode().SetLocalPosition(glm::vec3(2.0f, 1.0f, 0.0f));
         engine::Entity& e = s.CreateEntity("shadow", &unit->GetNode());
-        e.GetNode().localPosition = glm::vec3(0.1f, -0.15f, 0.0f);
+        e.GetNode().SetLocalPosition(glm::vec3(0.1f, -0.15f, 0.0f));
         shadow = &e.AddComponent<DropShadowController>();
     });
     world.Step();
     unit->GetNode().SetLocalAngle(90.0f);
-    unit->GetNode().localPosition = glm::vec3(-1.0f, 3.0f, 0.0f);
+    unit->GetNode().SetLocalPosition(glm::vec3(-1.0f, 3.0f, 0.0f));
     world.Step();
     EXPECT_NEAR(glm::distance(shadow->GetNode().Position(), glm::vec3(-0.9f, 2.85f, 0.0f)), 0.0f, 1e-5f);
 }

@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

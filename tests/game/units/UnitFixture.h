@@ -7,6 +7,8 @@
 #include "game/frame/SaveSystem.h"
 #include "support/GridFixture.h"
 
+using namespace game;
+
 namespace test {
 
 // A weapon that aims where the test says and does nothing by itself.

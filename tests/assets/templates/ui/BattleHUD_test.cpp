@@ -9,6 +9,8 @@
 #include "game/hud/UnitUIGamePlaySlotController.h"
 #include "game/shooting/ShooterController.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;
