@@ -16,56 +16,21 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/AppFocus.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
 namespace {
 
-constexpr int kChannels = 24;
+constexpr int kChannels = Audio::State::kChannels;
 constexpr int kMusicChannels = 2;  // channels 0 and 1: the two sides of a crossfade
 
-struct Effect {
-    std::string name;
-    int variants = 1;
-    int voices = 4;
-    float volume = 1.0f;
-    float volumeSpread = 0.1f;
-    std::vector<Mix_Chunk*> chunks;
-    Audio::Counts counts;
-};
+using Effect = Audio::State::Effect;
+using Theme = Audio::State::Theme;
+using State = Audio::State;
 
-struct Theme {
-    std::string name;
-    Mix_Chunk* chunk = nullptr;
-};
-
-struct State {
-    bool started = false;
-    bool device = false;
-    AudioSettings settings;
-    std::vector<Effect> effects;
-    std::map<std::string, int, std::less<>> index;
-    std::vector<Theme> themes;
-    std::string wantedMusic;
-    int wantedTheme = -1;
-    int soundingTheme = -1;
-    int musicChannel = -1;
-    int ducks = 0;
-    bool held = false;
-    bool paused = false;
-    int focusListener = 0;
-    float crossfadeSeconds = 1.0f;
-    float duckedMusic = 0.35f;
-    std::array<int, kChannels> channelEffect{};
-    std::minstd_rand rng{20261224u};  // apart from the game's generator: sound never changes a battle
-    std::set<std::string, std::less<>> warned;
-};
-
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Services::Get().audio; }
 
 void WarnOnce(std::string_view name, const std::string& message) {
     State& s = S();

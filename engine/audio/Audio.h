@@ -1,8 +1,16 @@
 #pragma once
+#include <array>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioSettings.h"
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -23,6 +31,44 @@ public:
         int requested = 0;  // Play calls for the name
         int played = 0;     // voices started
         int dropped = 0;    // requests refused because all its voices were busy
+    };
+
+    // The catalogue, the decoded sounds and what is playing: one of the engine's services. The
+    // sounds are freed by Stop, not by the state.
+    struct State {
+        static constexpr int kChannels = 24;
+        struct Effect {
+            std::string name;
+            int variants = 1;
+            int voices = 4;
+            float volume = 1.0f;
+            float volumeSpread = 0.1f;
+            std::vector<Mix_Chunk*> chunks;
+            Counts counts;
+        };
+        struct Theme {
+            std::string name;
+            Mix_Chunk* chunk = nullptr;
+        };
+        bool started = false;
+        bool device = false;
+        AudioSettings settings;
+        std::vector<Effect> effects;
+        std::map<std::string, int, std::less<>> index;
+        std::vector<Theme> themes;
+        std::string wantedMusic;
+        int wantedTheme = -1;
+        int soundingTheme = -1;
+        int musicChannel = -1;
+        int ducks = 0;
+        bool held = false;
+        bool paused = false;
+        int focusListener = 0;
+        float crossfadeSeconds = 1.0f;
+        float duckedMusic = 0.35f;
+        std::array<int, kChannels> channelEffect{};
+        std::minstd_rand rng{20261224u};  // apart from the game's generator: sound never changes a battle
+        std::set<std::string, std::less<>> warned;
     };
 
     // Reads the settings and the catalogue; unless `silent`, opens the audio device and loads every

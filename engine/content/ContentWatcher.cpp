@@ -23,8 +23,8 @@ void Stamp(const fs::path& path, fs::file_time_type& time, std::uintmax_t& size,
 }  // namespace
 
 void ContentWatcher::BeginFrame() {
-    if (Time::unscaledTime < nextPoll && SceneManager::ActiveScene() == watchedInstance) return;
-    nextPoll = Time::unscaledTime + kPollInterval;
+    if (Time::UnscaledElapsed() < nextPoll && SceneManager::ActiveScene() == watchedInstance) return;
+    nextPoll = Time::UnscaledElapsed() + kPollInterval;
     Poll();
 }
 

@@ -56,7 +56,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
         Log::Error(Type().name + " has no method \"" + std::string(method) + "\" to call by name");
         return;
     }
-    entity->GetScene().AddDelayedCall(*this, *m, Time::time + delaySeconds);
+    entity->GetScene().AddDelayedCall(*this, *m, Time::Elapsed() + delaySeconds);
 }
 
 void Component::CancelInvoke() { entity->GetScene().CancelDelayedCalls(*this, nullptr); }

@@ -4,13 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-Engine* Engine::current = nullptr;
+Engine* Engine::Current() { return Services::Get().engine; }
 
 Engine::Engine() {
+    Engine*& current = Services::Get().engine;
     if (current) Log::Warning("a second engine was created; the first one stops running");
     current = this;
     SceneManager::Reset();
@@ -19,6 +21,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     SceneManager::Reset();
+    Engine*& current = Services::Get().engine;
     if (current == this) current = nullptr;
 }
 
@@ -37,26 +40,27 @@ void ForScenes(F&& f) {
 }  // namespace
 
 void Engine::Frame(float dt) {
-    Time::unscaledDeltaTime = dt;
-    Time::deltaTime = dt * Time::timeScale;
-    Time::time += Time::deltaTime;
-    Time::unscaledTime += dt;
-    ++Time::frameCount;
+    Time::State& time = Services::Get().time;
+    time.unscaledDeltaTime = dt;
+    time.deltaTime = dt * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += dt;
+    ++time.frameCount;
 
     for (EngineModule* m : modules) m->BeginFrame();
     SceneManager::ApplyPendingLoad();
     ForScenes([](Scene& s) { s.RunStarts(); });
 
-    const float frameDelta = Time::deltaTime;
+    const float frameDelta = time.deltaTime;
     fixedAccumulator = std::min(fixedAccumulator + frameDelta, 0.25);
-    const double step = Time::fixedDeltaTime;
+    const double step = time.fixedDeltaTime;
     while (step > 0.0 && fixedAccumulator + 1e-6 >= step) {
         fixedAccumulator -= step;
-        Time::deltaTime = Time::fixedDeltaTime;
+        time.deltaTime = time.fixedDeltaTime;
         ForScenes([](Scene& s) { s.RunFixedUpdate(); });
-        for (EngineModule* m : modules) m->FixedStep(Time::fixedDeltaTime);
+        for (EngineModule* m : modules) m->FixedStep(time.fixedDeltaTime);
     }
-    Time::deltaTime = frameDelta;
+    time.deltaTime = frameDelta;
 
     ForScenes([](Scene& s) { s.RunUpdate(); });
     ForScenes([](Scene& s) { s.RunDelayedCalls(); });

@@ -25,7 +25,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current() { return current; }
+    static Engine* Current();  // the running engine, or none
 
     void AddModule(EngineModule& module);  // not owned; runs in the order added
     void RemoveModule(EngineModule& module);
@@ -34,7 +34,6 @@ public:
     void RunFrames(int count, float dt);
 
 private:
-    static Engine* current;
     std::vector<EngineModule*> modules;
     double fixedAccumulator = 0.0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The enabled instances of one component type, with a creation number for each instance that
 // orders them (the list itself is in no particular order: readers sort or pick by that number).
+// The engine's services hold one for each type that needs it.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -10,21 +11,17 @@ namespace engine {
 template <class T>
 class LiveInstances {
 public:
-    static const std::vector<T*>& All() { return List(); }
-    static std::uint64_t NextCreationOrder() {
-        static std::uint64_t next = 0;
-        return next++;
-    }
+    const std::vector<T*>& All() const { return all; }
+    std::uint64_t NextCreationOrder() { return next++; }
     // Adds `item` unless `registered` says it is in already.
-    static void Enter(T* item, bool& registered) {
+    void Enter(T* item, bool& registered) {
         if (registered) return;
-        List().push_back(item);
+        all.push_back(item);
         registered = true;
     }
     // Takes `item` out if it is in.
-    static void Leave(T* item, bool& registered) {
+    void Leave(T* item, bool& registered) {
         if (!registered) return;
-        auto& all = List();
         auto it = std::find(all.begin(), all.end(), item);
         if (it != all.end()) {
             *it = all.back();
@@ -33,10 +30,11 @@ public:
         registered = false;
     }
     // For a reader that keeps the list sorted in place.
-    static std::vector<T*>& List() {
-        static std::vector<T*> all;
-        return all;
-    }
+    std::vector<T*>& List() { return all; }
+
+private:
+    std::vector<T*> all;
+    std::uint64_t next = 0;
 };
 
 }  // namespace engine

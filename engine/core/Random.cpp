@@ -1,31 +1,26 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Services.h"
+
 namespace engine {
-namespace {
-std::mt19937& Engine() {
-    static std::mt19937 generator(Random::kDefaultSeed);
-    return generator;
-}
-std::uint32_t lastSeed = Random::kDefaultSeed;
-}  // namespace
 
 void Random::Seed(std::uint32_t seed) {
-    lastSeed = seed;
-    Engine().seed(seed);
+    Services::Get().random.lastSeed = seed;
+    Generator().seed(seed);
 }
-std::uint32_t Random::CurrentSeed() { return lastSeed; }
-std::mt19937& Random::Generator() { return Engine(); }
+std::uint32_t Random::CurrentSeed() { return Services::Get().random.lastSeed; }
+std::mt19937& Random::Generator() { return Services::Get().random.generator; }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(Engine());
+    return d(Generator());
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
     std::uniform_real_distribution<float> d(0.0f, 1.0f);
-    return minInclusive + (maxInclusive - minInclusive) * d(Engine());
+    return minInclusive + (maxInclusive - minInclusive) * d(Generator());
 }
 
 glm::vec3 Random::InsideUnitSphere() {

@@ -60,11 +60,11 @@ bool Routine::Step() {
     return !handle.done();
 }
 
-WaitSeconds::WaitSeconds(float seconds) : until(Time::time + seconds) {}
-bool WaitSeconds::Ready() { return Time::time >= until; }
-WaitRealSeconds::WaitRealSeconds(float seconds) : until(Time::unscaledTime + seconds) {}
-bool WaitRealSeconds::Ready() { return Time::unscaledTime >= until; }
-NextFrame::NextFrame() : frame(Time::frameCount) {}
-bool NextFrame::Ready() { return Time::frameCount > frame; }
+WaitSeconds::WaitSeconds(float seconds) : until(Time::Elapsed() + seconds) {}
+bool WaitSeconds::Ready() { return Time::Elapsed() >= until; }
+WaitRealSeconds::WaitRealSeconds(float seconds) : until(Time::UnscaledElapsed() + seconds) {}
+bool WaitRealSeconds::Ready() { return Time::UnscaledElapsed() >= until; }
+NextFrame::NextFrame() : frame(Time::FrameCount()) {}
+bool NextFrame::Ready() { return Time::FrameCount() > frame; }
 
 }  // namespace engine

@@ -160,7 +160,7 @@ void Scene::RunDelayedCalls() {
     for (;;) {
         auto best = delayed.end();
         for (auto it = delayed.begin(); it != delayed.end(); ++it) {
-            if (it->order >= limit || it->due > Time::time) continue;
+            if (it->order >= limit || it->due > Time::Elapsed()) continue;
             if (best == delayed.end() || it->due < best->due || (it->due == best->due && it->order < best->order))
                 best = it;
         }

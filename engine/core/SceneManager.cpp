@@ -3,25 +3,13 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
-struct Entry {
-    std::string name;
-    SceneManager::Builder builder;
-};
-struct State {
-    std::vector<Entry> buildList;
-    std::unique_ptr<Scene> active;
-    std::unique_ptr<Scene> persistent;
-    std::optional<int> pending;
-    std::vector<std::function<void(Scene&)>> listeners;
-    bool quit = false;
-};
-State& S() {
-    static State s;
-    return s;
-}
+using State = SceneManager::State;
+using Entry = State::Entry;
+State& S() { return Services::Get().scenes; }
 const std::string kNoName;
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,20 @@ class SceneManager {
 public:
     // Fills a new scene; returns false (after logging why) when the scene could not be built.
     using Builder = std::function<bool(Scene&)>;
+
+    // The build list, the loaded scenes and the load listeners, one of the engine's services.
+    struct State {
+        struct Entry {
+            std::string name;
+            Builder builder;
+        };
+        std::vector<Entry> buildList;
+        std::unique_ptr<Scene> active;
+        std::unique_ptr<Scene> persistent;
+        std::optional<int> pending;
+        std::vector<std::function<void(Scene&)>> listeners;
+        bool quit = false;
+    };
 
     static void ClearBuildList();
     static int AddScene(std::string name, Builder builder);  // returns the build index

@@ -1,20 +1,22 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Services.h"
+
 namespace engine {
+namespace {
+Time::State& S() { return Services::Get().time; }
+}  // namespace
 
-float Time::deltaTime = 0.0f;
-float Time::unscaledDeltaTime = 0.0f;
-float Time::time = 0.0f;
-float Time::unscaledTime = 0.0f;
-float Time::timeScale = 1.0f;
-float Time::fixedDeltaTime = 0.02f;
-int Time::frameCount = 0;
+float Time::Delta() { return S().deltaTime; }
+float Time::UnscaledDelta() { return S().unscaledDeltaTime; }
+float Time::Elapsed() { return S().time; }
+float Time::UnscaledElapsed() { return S().unscaledTime; }
+float Time::Scale() { return S().timeScale; }
+void Time::SetScale(float scale) { S().timeScale = scale; }
+float Time::FixedDelta() { return S().fixedDeltaTime; }
+void Time::SetFixedDelta(float seconds) { S().fixedDeltaTime = seconds; }
+int Time::FrameCount() { return S().frameCount; }
 
-void Time::Reset() {
-    deltaTime = unscaledDeltaTime = time = unscaledTime = 0.0f;
-    timeScale = 1.0f;
-    fixedDeltaTime = 0.02f;
-    frameCount = 0;
-}
+void Time::Reset() { S() = State{}; }
 
 }  // namespace engine

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Services.h"
+
 namespace engine {
 namespace {
 using Kind = PointerEvent::Kind;
-struct State {
-    std::vector<PointerEvent> queue;
-    std::vector<InputTap*> taps;
-    bool held = false, down = false, up = false;
-    glm::vec2 position{Input::kScreenWidth / 2.0f, Input::kScreenHeight / 2.0f};
-    State() { queue.reserve(64); }
-};
-State& S() {
-    static State s;
-    return s;
-}
+using State = Input::State;
+State& S() { return Services::Get().input; }
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }

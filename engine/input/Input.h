@@ -28,6 +28,15 @@ public:
     static constexpr int kScreenWidth = 1080;
     static constexpr int kScreenHeight = 1920;
 
+    // The pointer and its queued events, one of the engine's services.
+    struct State {
+        std::vector<PointerEvent> queue;
+        std::vector<InputTap*> taps;
+        bool held = false, down = false, up = false;
+        glm::vec2 position{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+        State() { queue.reserve(64); }
+    };
+
     static bool GetMouseButtonDown(int button = 0);  // pressed this frame
     static bool GetMouseButton(int button = 0);      // held
     static bool GetMouseButtonUp(int button = 0);    // released this frame

@@ -51,7 +51,7 @@ void ReplayRecorder::Stop(const std::string& why) {
 void ReplayRecorder::OnInputFrame(const std::vector<PointerEvent>& events) {
     if (!out) return;
     if (frames >= ReplayFile::kMaxFrames) return Stop("it holds as many frames as a replay can");
-    const float delta = Time::unscaledDeltaTime;
+    const float delta = Time::UnscaledDelta();
     const bool newDelta = !anyRecord || std::bit_cast<std::uint32_t>(delta) != std::bit_cast<std::uint32_t>(lastDelta);
     if (newDelta || !events.empty()) {
         record.clear();

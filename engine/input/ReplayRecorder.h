@@ -11,7 +11,7 @@
 namespace engine {
 
 // Writes a replay while the game runs: tap it into Input (Input::AddTap) and every frame's delta
-// time (Time::unscaledDeltaTime) and pointer events go to the file as that frame begins. Each frame
+// time (Time::UnscaledDelta()) and pointer events go to the file as that frame begins. Each frame
 // is flushed, so whatever stops the run, the file holds every frame before it. A write that fails,
 // or a file that would grow past ReplayFile::kMaxFileBytes, stops the recording with a warning.
 class ReplayRecorder : public InputTap {

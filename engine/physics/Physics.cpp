@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Services.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsQuery.h"
 
@@ -12,6 +13,9 @@ namespace engine {
 
 // The colliders are prisms along z, so a sphere moving along d meets them exactly when its
 // circle in the xy plane, moving along d's xy part, meets their outlines.
+glm::vec3 Physics::Gravity() { return Services::Get().physics3D.gravity; }
+void Physics::SetGravity(glm::vec3 gravity) { Services::Get().physics3D.gravity = gravity; }
+
 RaycastHit Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float distance, int layerMask) {
     RaycastHit result;
     const float len = glm::length(direction);

@@ -22,7 +22,12 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
-    static inline glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    // The 3D bodies' gravity, one of the engine's services.
+    struct State {
+        glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    };
+    static glm::vec3 Gravity();
+    static void SetGravity(glm::vec3 gravity);
 
     static RaycastHit SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                  float distance = std::numeric_limits<float>::infinity(),

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsQuery.h"
@@ -18,19 +19,12 @@
 namespace engine {
 namespace {
 
-std::array<std::uint32_t, 32>& Matrix() {
-    static std::array<std::uint32_t, 32> rows = [] {
-        std::array<std::uint32_t, 32> r{};
-        r.fill(~0u);
-        return r;
-    }();
-    return rows;
-}
+std::array<std::uint32_t, 32>& Matrix() { return Services::Get().physics2D.matrix; }
 
 bool Accepts(const b2Fixture* f, int layerMask, Collider2D*& out) {
     Collider2D* c = PhysicsWorld::ColliderOf(f);
     if (!c) return false;
-    if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
+    if (f->IsSensor() && !Physics2D::QueriesHitTriggers()) return false;
     const int layer = c->GetEntity().layer;
     if (layer < 0 || layer > 31 || !((static_cast<std::uint32_t>(layerMask) >> layer) & 1u)) return false;
     out = c;
@@ -115,9 +109,12 @@ int Physics2D::CollisionMask(int layer) {
     return static_cast<int>(Matrix()[static_cast<size_t>(layer)]);
 }
 
+bool Physics2D::QueriesHitTriggers() { return Services::Get().physics2D.queriesHitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool hit) { Services::Get().physics2D.queriesHitTriggers = hit; }
+
 void Physics2D::ResetSettings() {
     Matrix().fill(~0u);
-    queriesHitTriggers = true;
+    Services::Get().physics2D.queriesHitTriggers = true;
     if (PhysicsModule* module = PhysicsModule::Current()) module->RefilterAll();
 }
 

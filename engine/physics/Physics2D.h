@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <span>
 
@@ -20,8 +22,16 @@ public:
     // An unlimited cast is cut at this length (world units; the screen is 19.2 high).
     static constexpr float kUnlimited = 1000.0f;
 
-    // Whether queries report trigger colliders (like Unity, true by default).
-    static inline bool queriesHitTriggers = true;
+    // The layer collision matrix (a row of bits for each layer) and whether queries report trigger
+    // colliders (true by default): one of the engine's services.
+    struct State {
+        State() { matrix.fill(~0u); }
+        std::array<std::uint32_t, 32> matrix;
+        bool queriesHitTriggers = true;
+    };
+
+    static bool QueriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
 
     // The closest hit along the ray. A ray that starts inside a collider reports that collider at
     // distance 0 with the normal opposite to the ray's direction. A zero direction hits nothing.

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
+PhysicsModule* PhysicsModule::Current() { return Services::Get().physics; }
+
 PhysicsModule::PhysicsModule() {
+    PhysicsModule*& current = Services::Get().physics;
     if (current) Log::Warning("a second physics module was created; the first one stops serving");
     current = this;
     bodies3D.reserve(16);
@@ -18,6 +22,7 @@ PhysicsModule::PhysicsModule() {
 
 PhysicsModule::~PhysicsModule() {
     worlds.clear();  // detaches every body and collider; their later OnDisable finds no world
+    PhysicsModule*& current = Services::Get().physics;
     if (current == this) current = nullptr;
 }
 

@@ -15,7 +15,7 @@ class Scene;
 // (so an unloaded scene leaves nothing behind). Each fixed step: bring bodies and colliders up to
 // date with their nodes, step every world (8 velocity, 3 position iterations), write the moving
 // bodies back to their nodes, move the 3D bodies, then deliver the contacts the step found.
-// One module at a time; components reach it through Current().
+// One module at a time; components reach it through Current(), which the engine's services hold.
 class PhysicsModule : public EngineModule {
 public:
     PhysicsModule();   // also resets Physics2D's settings
@@ -23,7 +23,7 @@ public:
     PhysicsModule(const PhysicsModule&) = delete;
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
-    static PhysicsModule* Current() { return current; }
+    static PhysicsModule* Current();
 
     void FixedStep(float dt) override;
     void LateFrame() override;
@@ -43,7 +43,6 @@ public:
 private:
     void DropEmptyWorlds();
 
-    static inline PhysicsModule* current = nullptr;
     std::vector<std::unique_ptr<PhysicsWorld>> worlds;
     std::vector<Rigidbody*> bodies3D;
     bool stepping = false;

@@ -21,7 +21,7 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::Integrate(float dt) {
     if (isKinematic) return;
-    if (useGravity) velocity += Physics::gravity * dt;
+    if (useGravity) velocity += Physics::Gravity() * dt;
     Node& n = GetNode();
     n.SetPosition(n.Position() + velocity * dt);
 }

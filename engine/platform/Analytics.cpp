@@ -1,17 +1,14 @@
 #include "engine/platform/Analytics.h"
 
-#include "engine/platform/JsonlAnalytics.h"
+#include "engine/core/Services.h"
 
 namespace engine {
-namespace {
-IAnalytics* replacement = nullptr;
-}
 
 IAnalytics& Analytics::Client() {
-    static JsonlAnalytics embedded;
-    return replacement ? *replacement : embedded;
+    State& s = Services::Get().analytics;
+    return s.replacement ? *s.replacement : s.embedded;
 }
 
-void Analytics::SetClient(IAnalytics* client) { replacement = client; }
+void Analytics::SetClient(IAnalytics* client) { Services::Get().analytics.replacement = client; }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/platform/IAnalytics.h"
+#include "engine/platform/JsonlAnalytics.h"
 
 namespace engine {
 
@@ -7,6 +8,12 @@ namespace engine {
 // folder) unless another has been put in its place (tests put a recording fake here).
 class Analytics {
 public:
+    // The built-in client and the one that replaces it, if any: one of the engine's services.
+    struct State {
+        JsonlAnalytics embedded;
+        IAnalytics* replacement = nullptr;
+    };
+
     static IAnalytics& Client();
     // Not owned; nullptr brings back the embedded client.
     static void SetClient(IAnalytics* client);

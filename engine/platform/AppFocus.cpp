@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Services.h"
+
 namespace engine {
-namespace {
-bool focused = true;
-int nextId = 1;
-}  // namespace
+std::vector<AppFocus::Entry>& AppFocus::Listeners() { return Services::Get().focus.listeners; }
 
-std::vector<AppFocus::Entry>& AppFocus::Listeners() {
-    static std::vector<Entry> listeners;
-    return listeners;
-}
-
-bool AppFocus::Has() { return focused; }
+bool AppFocus::Has() { return Services::Get().focus.focused; }
 
 void AppFocus::Set(bool nowFocused) {
+    bool& focused = Services::Get().focus.focused;
     if (nowFocused == focused) return;
     focused = nowFocused;
     // A listener may add or remove listeners: only those present now are told.
@@ -28,7 +23,7 @@ void AppFocus::Set(bool nowFocused) {
 }
 
 int AppFocus::AddListener(Listener listener) {
-    const int id = nextId++;
+    const int id = Services::Get().focus.nextId++;
     Listeners().push_back({id, std::move(listener)});
     return id;
 }
@@ -39,7 +34,7 @@ void AppFocus::RemoveListener(int id) {
 }
 
 void AppFocus::Reset() {
-    focused = true;
+    Services::Get().focus.focused = true;
     Listeners().clear();
 }
 

@@ -10,6 +10,17 @@ class AppFocus {
 public:
     using Listener = std::function<void(bool focused)>;
 
+    // The focus and its listeners, one of the engine's services.
+    struct State {
+        struct Entry {
+            int id;
+            Listener listener;
+        };
+        bool focused = true;
+        int nextId = 1;
+        std::vector<Entry> listeners;
+    };
+
     static bool Has();
     // Records the state and, when it changed, tells every listener (in the order they were added).
     static void Set(bool focused);
@@ -18,10 +29,7 @@ public:
     static void Reset();  // focused, no listeners
 
 private:
-    struct Entry {
-        int id;
-        Listener listener;
-    };
+    using Entry = State::Entry;
     static std::vector<Entry>& Listeners();
 };
 

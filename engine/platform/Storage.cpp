@@ -12,6 +12,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -20,17 +21,9 @@ namespace {
 
 constexpr const char* kTempMarker = ".tmp-";
 
-std::optional<fs::path>& Folder() {
-    static std::optional<fs::path> folder;
-    return folder;
-}
+std::optional<fs::path>& Folder() { return Services::Get().storage.folder; }
 
-// Set when neither the preference folder nor the fallback could be made: that was warned about once,
-// and writes into it fail without a warning each.
-bool& NoDataFolder() {
-    static bool none = false;
-    return none;
-}
+bool& NoDataFolder() { return Services::Get().storage.noDataFolder; }
 
 bool QuietFailure(const fs::path& file) { return NoDataFolder() && file.parent_path() == Storage::DataFolder(); }
 
@@ -95,8 +88,8 @@ const fs::path& Storage::DataFolder() {
 }
 
 bool Storage::LockDataFolder(std::string& error) {
-    static int lockFd = -1;  // open for the whole run: closing it would drop the lock
-    static fs::path locked;
+    int& lockFd = Services::Get().storage.lockFd;  // open for the whole run: closing it would drop the lock
+    fs::path& locked = Services::Get().storage.locked;
     const fs::path& folder = DataFolder();
     if (NoDataFolder()) return true;  // nothing is saved this run: nothing to share, already warned
     if (lockFd >= 0 && locked == folder) return true;

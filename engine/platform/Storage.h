@@ -14,6 +14,17 @@ class Storage {
 public:
     static constexpr std::size_t kMaxReadBytes = 4u << 20;  // 4 MiB
 
+    // The data folder and its lock, one of the engine's services. The lock's file stays open until
+    // the process ends (the kernel then drops the lock), even when the service is replaced.
+    struct State {
+        std::optional<std::filesystem::path> folder;
+        // Set when neither the preference folder nor the fallback could be made: that was warned
+        // about once, and writes into it fail without a warning each.
+        bool noDataFolder = false;
+        int lockFd = -1;
+        std::filesystem::path locked;
+    };
+
     // Uses `folder` (created when missing) as the data folder. Returns false, with a warning, when
     // it cannot be created.
     static bool SetDataFolder(const std::filesystem::path& folder);

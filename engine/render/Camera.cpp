@@ -1,30 +1,30 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/LiveInstances.h"
 #include "engine/core/Node.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 namespace {
-using Cameras = LiveInstances<Camera>;
+LiveInstances<Camera>& Cameras() { return Services::Get().cameras; }
 
 float SafeOrtho(float orthoSize) { return orthoSize > 1e-4f ? orthoSize : 1e-4f; }
 }  // namespace
 
-Camera::Camera() : creationOrder(Cameras::NextCreationOrder()) {}
+Camera::Camera() : creationOrder(Cameras().NextCreationOrder()) {}
 
-Camera::~Camera() { Cameras::Leave(this, registered); }
+Camera::~Camera() { Cameras().Leave(this, registered); }
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
-    for (Camera* c : Cameras::All())
+    for (Camera* c : Cameras().All())
         if (!best || c->creationOrder < best->creationOrder) best = c;
     return best;
 }
 
-void Camera::OnEnable() { Cameras::Enter(this, registered); }
+void Camera::OnEnable() { Cameras().Enter(this, registered); }
 
-void Camera::OnDisable() { Cameras::Leave(this, registered); }
+void Camera::OnDisable() { Cameras().Leave(this, registered); }
 
 float Camera::PixelsPerUnit() const { return Input::ScreenHeight() * 0.5f / SafeOrtho(orthographicSize); }
 

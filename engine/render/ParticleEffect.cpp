@@ -62,7 +62,7 @@ void ParticleEffect::Stop() {}
 void ParticleEffect::Clear() { particles.clear(); }
 
 void ParticleEffect::Update() {
-    const float dt = unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+    const float dt = unscaledTime ? Time::UnscaledDelta() : Time::Delta();
     sinceBurst += dt;
     if (repeatInterval > 0.0f && sinceBurst >= repeatInterval) Play();
     for (size_t i = 0; i < particles.size();) {

@@ -1,18 +1,20 @@
 #include "engine/render/Renderable.h"
 
-#include "engine/core/LiveInstances.h"
+#include "engine/core/Services.h"
 
 namespace engine {
-using Registry = LiveInstances<Renderable>;
+namespace {
+LiveInstances<Renderable>& Registry() { return Services::Get().renderables; }
+}  // namespace
 
-Renderable::Renderable() : Drawable(true), creationOrder(Registry::NextCreationOrder()) {}
+Renderable::Renderable() : Drawable(true), creationOrder(Registry().NextCreationOrder()) {}
 
-Renderable::~Renderable() { Registry::Leave(this, registered); }
+Renderable::~Renderable() { Registry().Leave(this, registered); }
 
-const std::vector<Renderable*>& Renderable::Active() { return Registry::All(); }
+const std::vector<Renderable*>& Renderable::Active() { return Registry().All(); }
 
-void Renderable::OnEnable() { Registry::Enter(this, registered); }
+void Renderable::OnEnable() { Registry().Enter(this, registered); }
 
-void Renderable::OnDisable() { Registry::Leave(this, registered); }
+void Renderable::OnDisable() { Registry().Leave(this, registered); }
 
 }  // namespace engine

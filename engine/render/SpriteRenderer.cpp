@@ -30,7 +30,7 @@ void SpriteRenderer::Draw(Renderer& r, float alpha) {
         glm::vec2 pixels(0.0f);
         if (const TextureRegion glow = r.Glow(sprite, padding); glow && Sprites::PixelSize(sprite, pixels)) {
             const glm::vec2 grow = glm::vec2(padding) / pixels * (s * 2.0f);
-            const float pulse = 0.8f + 0.2f * std::sin(Time::unscaledTime * 6.0f);
+            const float pulse = 0.8f + 0.2f * std::sin(Time::UnscaledElapsed() * 6.0f);
             r.DrawQuad(glow, r.WorldQuad(m, -s.x - grow.x, -s.y - grow.y, s.x + grow.x, s.y + grow.y),
                        glm::vec4(1.0f, 0.9f, 0.35f, a * pulse), Renderer::Blend::Alpha, uv);
         }

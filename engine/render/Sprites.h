@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include <glm/vec2.hpp>
 
@@ -13,6 +14,15 @@ namespace engine {
 class Sprites {
 public:
     static constexpr float kPixelsPerUnit = 200.0f;
+
+    // What is known of each sprite asked for, one of the engine's services.
+    struct State {
+        struct Info {
+            bool found = false;
+            glm::vec2 pixels{0.0f};
+        };
+        std::unordered_map<std::string, Info> cache;
+    };
 
     static std::filesystem::path PathOf(const std::string& name);
     // The PNG's size in pixels, read from its header once and cached. A missing or broken file

@@ -7,18 +7,15 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
-int totalRenders = 0;
 constexpr std::uint64_t kEvictAfterFrames = 300;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
 
-std::unordered_map<int, TTF_Font*>& Fonts() {
-    static std::unordered_map<int, TTF_Font*> fonts;
-    return fonts;
-}
+std::unordered_map<int, TTF_Font*>& Fonts() { return Services::Get().text.fonts; }
 
 std::string FindFont() {
     std::string path;
@@ -85,13 +82,18 @@ TTF_Font* TextCache::Font(int pixelSize) {
     return font;
 }
 
+TextCache::State::~State() {
+    for (auto& [size, font] : fonts)
+        if (font) TTF_CloseFont(font);
+}
+
 void TextCache::CloseFonts() {
     for (auto& [size, font] : Fonts())
         if (font) TTF_CloseFont(font);
     Fonts().clear();
 }
 
-int TextCache::TotalRenders() { return totalRenders; }
+int TextCache::TotalRenders() { return Services::Get().text.totalRenders; }
 
 void TextCache::Release(Entry& e) {
     for (SDL_Texture*& t : e.owned) {
@@ -182,7 +184,7 @@ const TextCache::Entry* TextCache::Get(const void* owner, int& renderCount, cons
     e.attempted = true;
     if (!drawn) return nullptr;
     ++renderCount;
-    ++totalRenders;
+    ++Services::Get().text.totalRenders;
     return &e;
 }
 

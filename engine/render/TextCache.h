@@ -26,6 +26,16 @@ namespace engine {
 // and the texts still in use are rasterised again as they are drawn.
 class TextCache {
 public:
+    // The fonts opened so far, by pixel size, and the count of texts rasterised: one of the engine's
+    // services. Its fonts close with it.
+    struct State {
+        State() = default;
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        std::unordered_map<int, TTF_Font*> fonts;
+        int totalRenders = 0;
+    };
     struct Entry {
         std::string text;
         int pixelSize = 0;

@@ -24,7 +24,7 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::Update() {
-    const float now = Time::time;
+    const float now = Time::Elapsed();
     while (pointCount > 0 && now - At(0).born > time) {
         first = (first + 1) % kMaxPoints;
         --pointCount;
@@ -48,7 +48,7 @@ void TrailRenderer::Draw(Renderer& r, float alpha) {
     const TextureRegion tex = r.Sprite(sprite);
     if (!tex && !sprite.empty()) return;
     // The strip runs from the oldest point to the head; while emitting the head is the node itself.
-    const float now = Time::time;
+    const float now = Time::Elapsed();
     const glm::vec3 live = GetNode().Position();
     const int n = pointCount + (emitting ? 1 : 0);
     if (n < 2) return;

@@ -7,6 +7,6 @@ namespace engine {
 
 TweenModule::~TweenModule() { Tweens::KillAll(); }
 
-void TweenModule::LateFrame() { Tweens::Advance(Time::deltaTime, Time::unscaledDeltaTime); }
+void TweenModule::LateFrame() { Tweens::Advance(Time::Delta(), Time::UnscaledDelta()); }
 
 }  // namespace engine

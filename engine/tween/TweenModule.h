@@ -4,7 +4,7 @@
 namespace engine {
 
 // Drives the tweens: in the frame's tween phase (after routines) it advances game-time tweens by
-// Time::deltaTime (standing still at time scale 0) and real-time tweens by Time::unscaledDeltaTime.
+// Time::Delta() (standing still at time scale 0) and real-time tweens by Time::UnscaledDelta().
 // Add one to the engine (app and test world do). Its destruction drops every tween.
 class TweenModule : public EngineModule {
 public:

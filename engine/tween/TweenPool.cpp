@@ -10,6 +10,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
@@ -45,10 +46,7 @@ void RunGuarded(const char* what, F&& f) {
 }
 }  // namespace
 
-TweenPool& TweenPool::Instance() {
-    static TweenPool pool;
-    return pool;
-}
+TweenPool& TweenPool::Instance() { return Services::Get().tweens; }
 
 TweenPool::TweenPool() {
     slots.resize(kInitialSlots);

@@ -67,6 +67,7 @@ public:
     static constexpr std::uint32_t kInitialSlots = 512;
 
 private:
+    friend class Services;  // which holds the one pool
     TweenPool();
     struct Entry {
         std::uint32_t index;

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/core/LiveInstances.h"
+#include "engine/core/Services.h"
 
 namespace engine {
-using Registry = LiveInstances<Canvas>;
+namespace {
+LiveInstances<Canvas>& Registry() { return Services::Get().canvases; }
+}  // namespace
 
-Canvas::Canvas() : creationOrder(Registry::NextCreationOrder()) {}
+Canvas::Canvas() : creationOrder(Registry().NextCreationOrder()) {}
 
-Canvas::~Canvas() { Registry::Leave(this, registered); }
+Canvas::~Canvas() { Registry().Leave(this, registered); }
 
 const std::vector<Canvas*>& Canvas::Active() {
-    auto& all = Registry::List();
+    auto& all = Registry().List();
     std::sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationOrder < b->creationOrder;
@@ -20,9 +22,9 @@ const std::vector<Canvas*>& Canvas::Active() {
     return all;
 }
 
-void Canvas::OnEnable() { Registry::Enter(this, registered); }
+void Canvas::OnEnable() { Registry().Enter(this, registered); }
 
-void Canvas::OnDisable() { Registry::Leave(this, registered); }
+void Canvas::OnDisable() { Registry().Leave(this, registered); }
 
 ENGINE_REGISTER_COMPONENT(Canvas)
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
@@ -10,8 +11,7 @@
 
 namespace engine {
 namespace {
-Button* pressed = nullptr;
-bool pressedInside = false;
+UI::State& S() { return Services::Get().ui; }
 }  // namespace
 
 bool UI::Contains(const Node& node, glm::vec2 size, glm::vec2 screen) {
@@ -56,33 +56,33 @@ Button* UI::ButtonOf(Entity* hit) {
     return nullptr;
 }
 
-Button* UI::PressedButton() { return pressed; }
-bool UI::PointerInsidePressed() { return pressed && pressedInside; }
+Button* UI::PressedButton() { return S().pressed; }
+bool UI::PointerInsidePressed() { return S().pressed && S().pressedInside; }
 
 void UI::ProcessPointer() {
     const glm::vec2 at = Input::MousePosition();
     if (Input::GetMouseButtonDown()) {
         Button* b = ButtonOf(Raycast(at));
-        pressed = b && b->IsInteractable() ? b : nullptr;
+        S().pressed = b && b->IsInteractable() ? b : nullptr;
         if (b && !b->interactable && b->IsActiveAndEnabled()) Button::NotifyRefused();
-        pressedInside = pressed != nullptr;
+        S().pressedInside = S().pressed != nullptr;
     }
-    if (pressed && Input::GetMouseButton()) pressedInside = ButtonOf(Raycast(at)) == pressed;
+    if (S().pressed && Input::GetMouseButton()) S().pressedInside = ButtonOf(Raycast(at)) == S().pressed;
     if (Input::GetMouseButtonUp()) {
-        Button* b = pressed;
-        pressed = nullptr;
-        pressedInside = false;
+        Button* b = S().pressed;
+        S().pressed = nullptr;
+        S().pressedInside = false;
         if (b && ButtonOf(Raycast(at)) == b && b->IsInteractable()) b->Click();
     }
 }
 
 void UI::Reset() {
-    pressed = nullptr;
-    pressedInside = false;
+    S().pressed = nullptr;
+    S().pressedInside = false;
 }
 
 void UI::Forget(const Button& button) {
-    if (pressed == &button) Reset();
+    if (S().pressed == &button) Reset();
 }
 
 }  // namespace engine

@@ -12,6 +12,13 @@ class Node;
 // that lets the pointer through.
 class UI {
 public:
+    // The button held down and the buttons' press observer, one of the engine's services.
+    struct State {
+        Button* pressed = nullptr;
+        bool pressedInside = false;
+        void (*pressObserver)(bool accepted) = nullptr;  // Button::PressObserver
+    };
+
     // The primary pointer is over such an element.
     static bool IsPointerOverUI();
     static bool IsOverUI(glm::vec2 screen);

@@ -39,7 +39,7 @@ AutoPlayer::AutoPlayer(Pace pace, unsigned seed) : pace(pace), aimNoise(seed), l
 }
 
 void AutoPlayer::BeginFrame() {
-    const float now = engine::Time::unscaledTime;
+    const float now = engine::Time::UnscaledElapsed();
     if (gesture.kind != Gesture::Kind::None) {
         Advance(now);
         return;
@@ -142,7 +142,7 @@ void AutoPlayer::PlayBattle(float now) {
     unitSeenAt = -1.0f;
     // The bought unit's icon is still on its way (it flies in game time: a tutorial step that stops
     // time holds it, and buying again would only replace it).
-    if (waitForUnitUntil >= 0.0f && (engine::Time::time < waitForUnitUntil || engine::Time::timeScale == 0.0f)) return;
+    if (waitForUnitUntil >= 0.0f && (engine::Time::Elapsed() < waitForUnitUntil || engine::Time::Scale() == 0.0f)) return;
     Buy();
 }
 
@@ -239,7 +239,7 @@ void AutoPlayer::Buy() {
     ++stats.purchases;
     ++stats.fielded[static_cast<size_t>(best->bubbleType) % stats.fielded.size()];
     const float flight = reader.hud->unitUIMovingClone ? reader.hud->unitUIMovingClone->VFXDuration : 0.5f;
-    waitForUnitUntil = engine::Time::time + pace.tap + flight + 1.5f;
+    waitForUnitUntil = engine::Time::Elapsed() + pace.tap + flight + 1.5f;
 }
 
 void AutoPlayer::Shoot() {

@@ -139,13 +139,13 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
                     }
                     if (game->isGameOver) {
                         battle.outcome = game->win ? Outcome::Win : Outcome::Loss;
-                        battle.seconds = engine::Time::time;
+                        battle.seconds = engine::Time::Elapsed();
                         battle.gems = hud ? hud->collectedGems : 0;
                         break;
                     }
-                    if (engine::Time::time >= timeoutSeconds || engine::Time::unscaledTime >= realLimit) {
+                    if (engine::Time::Elapsed() >= timeoutSeconds || engine::Time::UnscaledElapsed() >= realLimit) {
                         battle.outcome = Outcome::Timeout;
-                        battle.seconds = engine::Time::time;
+                        battle.seconds = engine::Time::Elapsed();
                         battle.gems = hud ? hud->collectedGems : 0;
                         break;
                     }

@@ -112,7 +112,7 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
             }
             if (*loads != seenLoads) {
                 seenLoads = *loads;
-                lastLoadAt = engine::Time::unscaledTime;
+                lastLoadAt = engine::Time::UnscaledElapsed();
                 game = First<GameManager>(*scene);
                 hud = First<UIManager>(*scene);
                 if (awaitingMenu && !game) {
@@ -128,17 +128,17 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
                     row.fakeLevel = SaveSystem::saveData.playerData.levelSaveData.fakeLevel;
                     career.rows.push_back(row);
                     ended = false;
-                    startedAt = engine::Time::time;
+                    startedAt = engine::Time::Elapsed();
                     shotsAtStart = player.GetStats().shots;
                 }
             }
-            if (engine::Time::unscaledTime - lastLoadAt > kStuckSeconds) {
+            if (engine::Time::UnscaledElapsed() - lastLoadAt > kStuckSeconds) {
                 career.problem = "stuck in \"" + scene->Name() + "\"";
                 break;
             }
             if (!game || ended) continue;
             Row& row = career.rows.back();
-            const float seconds = engine::Time::time - startedAt;
+            const float seconds = engine::Time::Elapsed() - startedAt;
             if (game->isGameOver || seconds >= options.timeoutSeconds) {
                 row.outcome = !game->isGameOver ? Outcome::Timeout : game->win ? Outcome::Win : Outcome::Loss;
                 row.seconds = seconds;

@@ -55,7 +55,7 @@ void ProjectileController::Update() {
     engine::Node& node = GetNode();
     direction = target->Position() - node.Position();
     const glm::vec3 heading = game::SafeNormalize(direction);
-    node.SetPosition(node.Position() + heading * speed * engine::Time::deltaTime);
+    node.SetPosition(node.Position() + heading * speed * engine::Time::Delta());
     node.SetUp(heading);
 }
 

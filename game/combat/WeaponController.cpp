@@ -26,9 +26,13 @@ void WeaponController::Describe(engine::TypeBuilder<WeaponController>& t) {
         .Field("currentUpgrade", &WeaponController::currentUpgrade);
 }
 
-void WeaponController::OnEnable() { GameManager::e_GameOver.Add<&WeaponController::OnGameOver>(this); }
+constinit const Subscriptions<WeaponController> WeaponController::kSubscriptions{
+    Serve<GameManager::e_GameOver, &WeaponController::OnGameOver>{},
+};
 
-void WeaponController::OnDisable() { GameManager::e_GameOver.Remove<&WeaponController::OnGameOver>(this); }
+void WeaponController::OnEnable() { kSubscriptions.Apply(this); }
+
+void WeaponController::OnDisable() { kSubscriptions.Undo(this); }
 
 void WeaponController::Update() {
     if (!canAttack || !holderBubble) return;
@@ -48,7 +52,7 @@ void WeaponController::Update() {
         nextAttack = currentAttackRate;
         Attack();
     } else {
-        nextAttack -= engine::Time::deltaTime;
+        nextAttack -= engine::Time::Delta();
     }
     Tick();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Collider2D;
@@ -71,6 +72,7 @@ protected:
     void MeleeHit(engine::Collider2D& other, engine::Collider2D* ownCollider, bool hitOnce);
 
 private:
+    static const Subscriptions<WeaponController> kSubscriptions;
     void RememberTemplate();
     void RecordBaseValues();
 

@@ -3,24 +3,23 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AppFocus.h"
 #include "game/frame/GameManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(FocusPauseController)
 
+constinit const Subscriptions<FocusPauseController> FocusPauseController::kSubscriptions{
+    ServeFocus<&FocusPauseController::OnFocus, &FocusPauseController::focusListener>{},
+    Serve<GameManager::e_GameOver, &FocusPauseController::OnGameOver>{},
+};
+
 void FocusPauseController::OnEnable() {
     battleOver = false;
-    focusListener = engine::AppFocus::AddListener([this](bool focused) { OnFocus(focused); });
-    GameManager::e_GameOver.Add<&FocusPauseController::OnGameOver>(this);
+    kSubscriptions.Apply(this);
 }
 
-void FocusPauseController::OnDisable() {
-    engine::AppFocus::RemoveListener(focusListener);
-    focusListener = 0;
-    GameManager::e_GameOver.Remove<&FocusPauseController::OnGameOver>(this);
-}
+void FocusPauseController::OnDisable() { kSubscriptions.Undo(this); }
 
 void FocusPauseController::OnFocus(bool focused) {
     if (focused || battleOver || !pauseToggle) return;

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/ActiveToggle.h"
+#include "game/frame/Subscriptions.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ public:
     void OnGameOver(bool win, BubbleController* bubble);
 
 private:
+    static const Subscriptions<FocusPauseController> kSubscriptions;
     int focusListener = 0;
     bool battleOver = false;
 };

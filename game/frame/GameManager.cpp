@@ -13,14 +13,17 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(GameManager)
 
+constinit const Subscriptions<GameManager> GameManager::kSubscriptions{
+    Serve<e_GameOver, &GameManager::GameOver>{},
+    Serve<e_OnGameOver, &GameManager::OnGameOver>{},
+};
+
 void GameManager::OnEnable() {
-    e_GameOver.Add<&GameManager::GameOver>(this);
-    e_OnGameOver.Add<&GameManager::OnGameOver>(this);
+    kSubscriptions.Apply(this);
 }
 
 void GameManager::OnDisable() {
-    e_GameOver.Remove<&GameManager::GameOver>(this);
-    e_OnGameOver.Remove<&GameManager::OnGameOver>(this);
+    kSubscriptions.Undo(this);
 }
 
 void GameManager::Start() {

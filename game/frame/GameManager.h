@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ public:
     void OnGameOver();
 
 private:
+    static const Subscriptions<GameManager> kSubscriptions;
     bool left = false;
 };
 

@@ -9,19 +9,19 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(PauseMenuController)
 
 void PauseMenuController::OnEnable() {
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     engine::Audio::Duck(true);
 }
 
 // Closing the panel also ends a pause of the sound that losing the focus began.
 void PauseMenuController::OnDisable() {
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     engine::Audio::Duck(false);
     engine::Audio::Hold(false);
 }
 
 void PauseMenuController::ReturnToMainMenu() {
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     engine::SceneManager::LoadScene("MainMenu");
 }
 

@@ -8,7 +8,7 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(RestartButtonController)
 
 void RestartButtonController::Restart() {
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex());
 }
 

@@ -23,12 +23,16 @@ void DangerZoneController::Describe(engine::TypeBuilder<DangerZoneController>& t
         .Field("gradientSpeed", &DangerZoneController::gradientSpeed);
 }
 
+constinit const Subscriptions<DangerZoneController> DangerZoneController::kSubscriptions{
+    Serve<e_GetDangerZoneController, &DangerZoneController::ReturnDangerZoneController>{},
+};
+
 void DangerZoneController::OnEnable() {
-    e_GetDangerZoneController.Add<&DangerZoneController::ReturnDangerZoneController>(this);
+    kSubscriptions.Apply(this);
 }
 
 void DangerZoneController::OnDisable() {
-    e_GetDangerZoneController.Remove<&DangerZoneController::ReturnDangerZoneController>(this);
+    kSubscriptions.Undo(this);
 }
 
 void DangerZoneController::Start() {
@@ -47,7 +51,7 @@ float DangerZoneController::Triangle(float t, float length) {
 void DangerZoneController::FadeTowards(const glm::vec4& color) {
     const glm::vec4 d = currentColor - color;
     if (d.x * d.x + d.y * d.y + d.z * d.z + d.w * d.w < 9.9999994e-11f) return;
-    const float k = std::clamp(flashSpeed * engine::Time::deltaTime, 0.0f, 1.0f);
+    const float k = std::clamp(flashSpeed * engine::Time::Delta(), 0.0f, 1.0f);
     currentColor = currentColor + (color - currentColor) * k;
     if (spriteView) spriteView->color = currentColor;
 }
@@ -73,7 +77,7 @@ void DangerZoneController::Update() {
     yDistance = std::fabs(closestEnemyBubble->GetNode().Position().y - position.y);
     if (yDistance <= flashActivationDistance) {
         FadeTowards(flashColor);
-        currentValue = gradientSize.x + Triangle(engine::Time::time * gradientSpeed, gradientSize.y - gradientSize.x);
+        currentValue = gradientSize.x + Triangle(engine::Time::Elapsed() * gradientSpeed, gradientSize.y - gradientSize.x);
         if (gradientTransform) {
             gradientTransform->GetEntity().SetActive(true);
             gradientTransform->SetLocalScale(glm::vec3(gradientOriginalScale.x, currentValue, gradientOriginalScale.z));

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Collider2D;
@@ -52,6 +53,7 @@ public:
     static float Triangle(float t, float length);
 
 private:
+    static const Subscriptions<DangerZoneController> kSubscriptions;
     void FadeTowards(const glm::vec4& color);
     void GradientOff();
     void Report(bool warning);

@@ -38,16 +38,18 @@ void PushingWallController::Describe(engine::TypeBuilder<PushingWallController>&
         .Method("Death", &PushingWallController::Death);
 }
 
+constinit const Subscriptions<PushingWallController> PushingWallController::kSubscriptions{
+    Serve<e_GetPushingWall, &PushingWallController::ReturnPushingWall>{},
+    Serve<GameManager::e_GameOver, &PushingWallController::Stop>{},
+    Serve<DangerZoneController::e_OnDangerZoneStateChange, kChangeSpeedForZone>{},
+};
+
 void PushingWallController::OnEnable() {
-    e_GetPushingWall.Add<&PushingWallController::ReturnPushingWall>(this);
-    GameManager::e_GameOver.Add<&PushingWallController::Stop>(this);
-    DangerZoneController::e_OnDangerZoneStateChange.Add<kChangeSpeedForZone>(this);
+    kSubscriptions.Apply(this);
 }
 
 void PushingWallController::OnDisable() {
-    e_GetPushingWall.Remove<&PushingWallController::ReturnPushingWall>(this);
-    GameManager::e_GameOver.Remove<&PushingWallController::Stop>(this);
-    DangerZoneController::e_OnDangerZoneStateChange.Remove<kChangeSpeedForZone>(this);
+    kSubscriptions.Undo(this);
 }
 
 void PushingWallController::Start() {
@@ -58,7 +60,7 @@ void PushingWallController::Start() {
 
 void PushingWallController::Update() {
     engine::Node& node = GetNode();
-    node.SetPosition(node.Position() + direction * currentSpeed * engine::Time::deltaTime);
+    node.SetPosition(node.Position() + direction * currentSpeed * engine::Time::Delta());
 }
 
 void PushingWallController::ChangeSpeed(float newSpeed) {

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
 #include "game/frame/IDamageable.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Collider2D;
@@ -63,6 +64,7 @@ public:
     static int WallSpriteIndex(float hitPoints, float maxHitPoints, int count);
 
 private:
+    static const Subscriptions<PushingWallController> kSubscriptions;
     void ShowHitPoints();
     void ShakeLabel();
 

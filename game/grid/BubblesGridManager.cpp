@@ -21,22 +21,21 @@ void BubblesGridManager::Describe(engine::TypeBuilder<BubblesGridManager>& t) {
     t.Field("bubblesHolders", &BubblesGridManager::bubblesHolders);
 }
 
+constinit const Subscriptions<BubblesGridManager> BubblesGridManager::kSubscriptions{
+    Serve<e_GetPushingWall, &BubblesGridManager::GetPushingWallController>{},
+    Serve<e_GetHolder, &BubblesGridManager::GetClosestHolder>{},
+    Serve<e_GetHolderByGridPos, &BubblesGridManager::GetBubbleHolderBygridPos>{},
+    Serve<e_CheckForBaseConnection, &BubblesGridManager::CheckForNeighboringBase>{},
+    Serve<e_GetSimilarBubbles, &BubblesGridManager::GetSimilarBubbles>{},
+    Serve<e_ReturnTotalLinesIndex, &BubblesGridManager::ReturnTotalLinesIndex>{},
+};
+
 void BubblesGridManager::OnEnable() {
-    e_GetPushingWall.Add<&BubblesGridManager::GetPushingWallController>(this);
-    e_GetHolder.Add<&BubblesGridManager::GetClosestHolder>(this);
-    e_GetHolderByGridPos.Add<&BubblesGridManager::GetBubbleHolderBygridPos>(this);
-    e_CheckForBaseConnection.Add<&BubblesGridManager::CheckForNeighboringBase>(this);
-    e_GetSimilarBubbles.Add<&BubblesGridManager::GetSimilarBubbles>(this);
-    e_ReturnTotalLinesIndex.Add<&BubblesGridManager::ReturnTotalLinesIndex>(this);
+    kSubscriptions.Apply(this);
 }
 
 void BubblesGridManager::OnDisable() {
-    e_GetPushingWall.Remove<&BubblesGridManager::GetPushingWallController>(this);
-    e_GetHolder.Remove<&BubblesGridManager::GetClosestHolder>(this);
-    e_GetHolderByGridPos.Remove<&BubblesGridManager::GetBubbleHolderBygridPos>(this);
-    e_CheckForBaseConnection.Remove<&BubblesGridManager::CheckForNeighboringBase>(this);
-    e_GetSimilarBubbles.Remove<&BubblesGridManager::GetSimilarBubbles>(this);
-    e_ReturnTotalLinesIndex.Remove<&BubblesGridManager::ReturnTotalLinesIndex>(this);
+    kSubscriptions.Undo(this);
 }
 
 void BubblesGridManager::Start() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace game {
 
@@ -53,6 +54,9 @@ public:
 
     // Builds every holder's neighbour lists from the grid positions (used when a grid is made from code).
     void SetAllNeighbours();
+
+private:
+    static const Subscriptions<BubblesGridManager> kSubscriptions;
 };
 
 }  // namespace game

@@ -23,22 +23,21 @@ void BubblesManager::Awake() {
     endScratch.reserve(playerUnits.capacity() + enemyUnits.capacity());
 }
 
+constinit const Subscriptions<BubblesManager> BubblesManager::kSubscriptions{
+    Serve<e_SpawnUnit, &BubblesManager::SpawnUnit>{},
+    Serve<e_AddUnit, &BubblesManager::AddUnit>{},
+    Serve<e_RemoveUnit, &BubblesManager::RemoveUnit>{},
+    Serve<e_GetTarget, &BubblesManager::GetClosestUnitTarget>{},
+    Serve<e_GetAttackTarget, &BubblesManager::GetClosestAttackUnitTarget>{},
+    Serve<e_EndAllBubbles, &BubblesManager::EndAllBubbles>{},
+};
+
 void BubblesManager::OnEnable() {
-    e_SpawnUnit.Add<&BubblesManager::SpawnUnit>(this);
-    e_AddUnit.Add<&BubblesManager::AddUnit>(this);
-    e_RemoveUnit.Add<&BubblesManager::RemoveUnit>(this);
-    e_GetTarget.Add<&BubblesManager::GetClosestUnitTarget>(this);
-    e_GetAttackTarget.Add<&BubblesManager::GetClosestAttackUnitTarget>(this);
-    e_EndAllBubbles.Add<&BubblesManager::EndAllBubbles>(this);
+    kSubscriptions.Apply(this);
 }
 
 void BubblesManager::OnDisable() {
-    e_SpawnUnit.Remove<&BubblesManager::SpawnUnit>(this);
-    e_AddUnit.Remove<&BubblesManager::AddUnit>(this);
-    e_RemoveUnit.Remove<&BubblesManager::RemoveUnit>(this);
-    e_GetTarget.Remove<&BubblesManager::GetClosestUnitTarget>(this);
-    e_GetAttackTarget.Remove<&BubblesManager::GetClosestAttackUnitTarget>(this);
-    e_EndAllBubbles.Remove<&BubblesManager::EndAllBubbles>(this);
+    kSubscriptions.Undo(this);
 }
 
 BubbleController* BubblesManager::SpawnUnit(glm::vec3 pos, BubbleType bubbleType, bool /*isPlayer*/) {

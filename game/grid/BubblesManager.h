@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 #include "game/grid/UnitIndex.h"
 
 namespace game {
@@ -49,6 +50,7 @@ public:
     void EndAllBubbles(bool win, BubbleController* exceptionBubble);
 
 private:
+    static const Subscriptions<BubblesManager> kSubscriptions;
     BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney);
     void KillAllBubbles(BubbleController* exceptionBubble);
     void GreyScaleAllBubbles(BubbleController* exceptionBubble);

@@ -23,9 +23,13 @@ void FadeIn(engine::CanvasGroup* group) {
 }
 }  // namespace
 
-void EndUIController::OnEnable() { e_ShowEndPanel.Add<&EndUIController::ShowEndPanel>(this); }
+constinit const Subscriptions<EndUIController> EndUIController::kSubscriptions{
+    Serve<e_ShowEndPanel, &EndUIController::ShowEndPanel>{},
+};
 
-void EndUIController::OnDisable() { e_ShowEndPanel.Remove<&EndUIController::ShowEndPanel>(this); }
+void EndUIController::OnEnable() { kSubscriptions.Apply(this); }
+
+void EndUIController::OnDisable() { kSubscriptions.Undo(this); }
 
 void EndUIController::ShowEndPanel(bool win) {
     if (bgImage) {

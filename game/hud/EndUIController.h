@@ -5,6 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace game {
 
@@ -38,6 +39,9 @@ public:
     // Panel buttons.
     void Next();
     void Restart();
+
+private:
+    static const Subscriptions<EndUIController> kSubscriptions;
 };
 
 }  // namespace game

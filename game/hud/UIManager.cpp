@@ -35,26 +35,23 @@ void Show(engine::UIText* label, std::int32_t value) {
 }
 }  // namespace
 
+constinit const Subscriptions<UIManager> UIManager::kSubscriptions{
+    Serve<e_UpdateCurrency, &UIManager::UpdateCurrency>{},
+    Serve<e_UpdateCurrency, &UIManager::UpdateCollectedGems>{},
+    Serve<e_GetMoney, &UIManager::GetMoney>{},
+    Serve<e_SpawnCurrency, &UIManager::SpawnCurrency>{},
+    Serve<e_UpdateKills, &UIManager::UpdateKills>{},
+    Serve<e_GetTotalKills, &UIManager::GetTotalKills>{},
+    Serve<e_GetCollectedGems, &UIManager::GetCollectedGems>{},
+    Serve<e_OnBuyUnit, &UIManager::SendUnitUI>{},
+};
+
 void UIManager::OnEnable() {
-    e_UpdateCurrency.Add<&UIManager::UpdateCurrency>(this);
-    e_UpdateCurrency.Add<&UIManager::UpdateCollectedGems>(this);
-    e_GetMoney.Add<&UIManager::GetMoney>(this);
-    e_SpawnCurrency.Add<&UIManager::SpawnCurrency>(this);
-    e_UpdateKills.Add<&UIManager::UpdateKills>(this);
-    e_GetTotalKills.Add<&UIManager::GetTotalKills>(this);
-    e_GetCollectedGems.Add<&UIManager::GetCollectedGems>(this);
-    e_OnBuyUnit.Add<&UIManager::SendUnitUI>(this);
+    kSubscriptions.Apply(this);
 }
 
 void UIManager::OnDisable() {
-    e_UpdateCurrency.Remove<&UIManager::UpdateCurrency>(this);
-    e_UpdateCurrency.Remove<&UIManager::UpdateCollectedGems>(this);
-    e_GetMoney.Remove<&UIManager::GetMoney>(this);
-    e_SpawnCurrency.Remove<&UIManager::SpawnCurrency>(this);
-    e_UpdateKills.Remove<&UIManager::UpdateKills>(this);
-    e_GetTotalKills.Remove<&UIManager::GetTotalKills>(this);
-    e_GetCollectedGems.Remove<&UIManager::GetCollectedGems>(this);
-    e_OnBuyUnit.Remove<&UIManager::SendUnitUI>(this);
+    kSubscriptions.Undo(this);
 }
 
 void UIManager::Start() {

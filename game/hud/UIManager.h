@@ -11,6 +11,7 @@
 #include "engine/ui/UIText.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 #include "game/hud/CoinUIController.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
 #include "game/hud/UnitUIMovingClone.h"
@@ -95,6 +96,7 @@ public:
     void ReturnIcon(CoinUIController& icon);
 
 private:
+    static const Subscriptions<UIManager> kSubscriptions;
     // A copy of the coin or gem template: a landed one again, or a new one.
     CoinUIController* TakeIcon(CoinUIController& prefab, bool isMoney);
 

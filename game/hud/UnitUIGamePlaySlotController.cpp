@@ -50,12 +50,16 @@ std::int32_t UnitUIGamePlaySlotController::LoweredPrice(std::int32_t price, std:
     return std::max(Saturate(static_cast<std::int64_t>(price) - decrease), basePrice);
 }
 
+constinit const Subscriptions<UnitUIGamePlaySlotController> UnitUIGamePlaySlotController::kSubscriptions{
+    Serve<UIManager::e_OnUpdateMoney, &UnitUIGamePlaySlotController::CheckPrice>{},
+};
+
 void UnitUIGamePlaySlotController::OnEnable() {
-    UIManager::e_OnUpdateMoney.Add<&UnitUIGamePlaySlotController::CheckPrice>(this);
+    kSubscriptions.Apply(this);
 }
 
 void UnitUIGamePlaySlotController::OnDisable() {
-    UIManager::e_OnUpdateMoney.Remove<&UnitUIGamePlaySlotController::CheckPrice>(this);
+    kSubscriptions.Undo(this);
 }
 
 void UnitUIGamePlaySlotController::Start() {
@@ -104,7 +108,7 @@ void UnitUIGamePlaySlotController::DecreasePrice() {
         return;
     }
     if (nextPriceDecrease > 0.0f) {
-        nextPriceDecrease -= engine::Time::deltaTime;
+        nextPriceDecrease -= engine::Time::Delta();
         return;
     }
     nextPriceDecrease = RecoveryPeriod(priceDecreaseRate);

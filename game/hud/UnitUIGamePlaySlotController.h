@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 namespace game {
 
@@ -76,6 +77,7 @@ public:
     static std::int32_t LoweredPrice(std::int32_t price, std::int32_t decrease, std::int32_t basePrice);
 
 private:
+    static const Subscriptions<UnitUIGamePlaySlotController> kSubscriptions;
     void ShowPrice();
 };
 

@@ -18,12 +18,16 @@ void MergeUnlockController::Describe(engine::TypeBuilder<MergeUnlockController>&
         .Method("Buy", &MergeUnlockController::Buy);
 }
 
+constinit const Subscriptions<MergeUnlockController> MergeUnlockController::kSubscriptions{
+    Serve<UnitsStoreManager::e_OnUpdateCurrency, &MergeUnlockController::CheckPrice>{},
+};
+
 void MergeUnlockController::OnEnable() {
-    UnitsStoreManager::e_OnUpdateCurrency.Add<&MergeUnlockController::CheckPrice>(this);
+    kSubscriptions.Apply(this);
 }
 
 void MergeUnlockController::OnDisable() {
-    UnitsStoreManager::e_OnUpdateCurrency.Remove<&MergeUnlockController::CheckPrice>(this);
+    kSubscriptions.Undo(this);
 }
 
 void MergeUnlockController::LoadMerge(BubbleType _bubbleType, UnitMergeSaveData _unitMergeSaveData) {

@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 #include "game/frame/UnitMergeSaveData.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ public:
     static constexpr float kFadeDuration = 0.5f;
 
 private:
+    static const Subscriptions<MergeUnlockController> kSubscriptions;
     void FadeTo(float alpha);
     void SetPressable(bool pressable);
     engine::TweenHandle fade;

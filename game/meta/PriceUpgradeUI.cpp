@@ -41,9 +41,13 @@ void PriceUpgradeUI::Describe(engine::TypeBuilder<PriceUpgradeUI>& t) {
         .Method("Buy", &PriceUpgradeUI::Buy);
 }
 
-void PriceUpgradeUI::OnEnable() { UnitsStoreManager::e_OnUpdateCurrency.Add<&PriceUpgradeUI::CheckPrice>(this); }
+constinit const Subscriptions<PriceUpgradeUI> PriceUpgradeUI::kSubscriptions{
+    Serve<UnitsStoreManager::e_OnUpdateCurrency, &PriceUpgradeUI::CheckPrice>{},
+};
 
-void PriceUpgradeUI::OnDisable() { UnitsStoreManager::e_OnUpdateCurrency.Remove<&PriceUpgradeUI::CheckPrice>(this); }
+void PriceUpgradeUI::OnEnable() { kSubscriptions.Apply(this); }
+
+void PriceUpgradeUI::OnDisable() { kSubscriptions.Undo(this); }
 
 std::int32_t PriceUpgradeUI::RaisedPrice(std::int32_t old, std::int32_t percent) {
     return Clamp32(std::int64_t{old} + (std::int64_t{percent} * old) / 100);

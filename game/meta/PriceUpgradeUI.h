@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -45,6 +46,7 @@ public:
     static std::string EffectText(const std::string& message, std::int32_t value);
 
 private:
+    static const Subscriptions<PriceUpgradeUI> kSubscriptions;
     void ShowValues();
 };
 

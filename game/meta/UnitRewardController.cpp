@@ -18,12 +18,16 @@ void UnitRewardController::Describe(engine::TypeBuilder<UnitRewardController>& t
         .Method("ClosePanel", &UnitRewardController::ClosePanel);
 }
 
+constinit const Subscriptions<UnitRewardController> UnitRewardController::kSubscriptions{
+    Serve<UnitsStoreManager::e_OnUnitPurchase, &UnitRewardController::ShowRewardUI>{},
+};
+
 void UnitRewardController::OnEnable() {
-    UnitsStoreManager::e_OnUnitPurchase.Add<&UnitRewardController::ShowRewardUI>(this);
+    kSubscriptions.Apply(this);
 }
 
 void UnitRewardController::OnDisable() {
-    UnitsStoreManager::e_OnUnitPurchase.Remove<&UnitRewardController::ShowRewardUI>(this);
+    kSubscriptions.Undo(this);
 }
 
 void UnitRewardController::ShowRewardUI(BubbleType bubbleType) {

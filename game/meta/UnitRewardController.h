@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class CanvasGroup;
@@ -36,6 +37,7 @@ public:
     static constexpr float kButtonPause = 1.5f;
 
 private:
+    static const Subscriptions<UnitRewardController> kSubscriptions;
     engine::TweenHandle panelFade;
     engine::TweenHandle buttonFade;
 };

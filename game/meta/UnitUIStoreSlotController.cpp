@@ -24,12 +24,16 @@ void UnitUIStoreSlotController::Describe(engine::TypeBuilder<UnitUIStoreSlotCont
         .Method("Buy", &UnitUIStoreSlotController::Buy);
 }
 
+constinit const Subscriptions<UnitUIStoreSlotController> UnitUIStoreSlotController::kSubscriptions{
+    Serve<UnitsStoreManager::e_OnUpdateCurrency, &UnitUIStoreSlotController::CheckPrice>{},
+};
+
 void UnitUIStoreSlotController::OnEnable() {
-    UnitsStoreManager::e_OnUpdateCurrency.Add<&UnitUIStoreSlotController::CheckPrice>(this);
+    kSubscriptions.Apply(this);
 }
 
 void UnitUIStoreSlotController::OnDisable() {
-    UnitsStoreManager::e_OnUpdateCurrency.Remove<&UnitUIStoreSlotController::CheckPrice>(this);
+    kSubscriptions.Undo(this);
 }
 
 void UnitUIStoreSlotController::LoadSlot(bool unlocked) {

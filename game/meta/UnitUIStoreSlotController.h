@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -39,6 +40,9 @@ public:
     void SelectUnit();
     void Buy();
     void CheckPrice(int money);
+
+private:
+    static const Subscriptions<UnitUIStoreSlotController> kSubscriptions;
 };
 
 }  // namespace game

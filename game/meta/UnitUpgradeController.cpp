@@ -21,12 +21,16 @@ void UnitUpgradeController::Describe(engine::TypeBuilder<UnitUpgradeController>&
         .Method("Buy", &UnitUpgradeController::Buy);
 }
 
+constinit const Subscriptions<UnitUpgradeController> UnitUpgradeController::kSubscriptions{
+    Serve<UnitsStoreManager::e_OnUpdateCurrency, &UnitUpgradeController::CheckPrice>{},
+};
+
 void UnitUpgradeController::OnEnable() {
-    UnitsStoreManager::e_OnUpdateCurrency.Add<&UnitUpgradeController::CheckPrice>(this);
+    kSubscriptions.Apply(this);
 }
 
 void UnitUpgradeController::OnDisable() {
-    UnitsStoreManager::e_OnUpdateCurrency.Remove<&UnitUpgradeController::CheckPrice>(this);
+    kSubscriptions.Undo(this);
 }
 
 const char* UnitUpgradeController::Label(UpgradeType type) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 #include "game/frame/UnitUpgradeSaveData.h"
 
 namespace engine {
@@ -47,6 +48,9 @@ public:
     // A number with exactly two decimals ("12.10"): the float to 7 significant digits, then those
     // rounded to hundredths with a 5 going away from zero.
     static std::string FormatTwoDecimals(float value);
+
+private:
+    static const Subscriptions<UnitUpgradeController> kSubscriptions;
 };
 
 }  // namespace game

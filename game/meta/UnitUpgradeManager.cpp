@@ -18,9 +18,13 @@ void UnitUpgradeManager::Describe(engine::TypeBuilder<UnitUpgradeManager>& t) {
         .Field("mergeUnlockController", &UnitUpgradeManager::mergeUnlockController).Required();
 }
 
-void UnitUpgradeManager::OnEnable() { e_OnUnitSelect.Add<&UnitUpgradeManager::OnUnitSelect>(this); }
+constinit const Subscriptions<UnitUpgradeManager> UnitUpgradeManager::kSubscriptions{
+    Serve<e_OnUnitSelect, &UnitUpgradeManager::OnUnitSelect>{},
+};
 
-void UnitUpgradeManager::OnDisable() { e_OnUnitSelect.Remove<&UnitUpgradeManager::OnUnitSelect>(this); }
+void UnitUpgradeManager::OnEnable() { kSubscriptions.Apply(this); }
+
+void UnitUpgradeManager::OnDisable() { kSubscriptions.Undo(this); }
 
 void UnitUpgradeManager::Start() { OnUnitSelect(BubbleType::Sword); }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class UIImage;
@@ -41,6 +42,9 @@ public:
 
     // The page title of a kind; null for a value that is no kind.
     static const char* Title(BubbleType bubbleType);
+
+private:
+    static const Subscriptions<UnitUpgradeManager> kSubscriptions;
 };
 
 }  // namespace game

@@ -20,16 +20,18 @@ void UnitsStoreManager::Describe(engine::TypeBuilder<UnitsStoreManager>& t) {
         .Field("priceUpgrades", &UnitsStoreManager::priceUpgrades);
 }
 
+constinit const Subscriptions<UnitsStoreManager> UnitsStoreManager::kSubscriptions{
+    Serve<e_OnUnitPurchase, &UnitsStoreManager::SavePurchase>{},
+    Serve<e_GetCurrency, &UnitsStoreManager::GetMoney>{},
+    Serve<e_UpdateCurrency, &UnitsStoreManager::UpdateCurrency>{},
+};
+
 void UnitsStoreManager::OnEnable() {
-    e_OnUnitPurchase.Add<&UnitsStoreManager::SavePurchase>(this);
-    e_GetCurrency.Add<&UnitsStoreManager::GetMoney>(this);
-    e_UpdateCurrency.Add<&UnitsStoreManager::UpdateCurrency>(this);
+    kSubscriptions.Apply(this);
 }
 
 void UnitsStoreManager::OnDisable() {
-    e_OnUnitPurchase.Remove<&UnitsStoreManager::SavePurchase>(this);
-    e_GetCurrency.Remove<&UnitsStoreManager::GetMoney>(this);
-    e_UpdateCurrency.Remove<&UnitsStoreManager::UpdateCurrency>(this);
+    kSubscriptions.Undo(this);
 }
 
 void UnitsStoreManager::Start() {

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class UIText;
@@ -47,6 +48,9 @@ public:
 
     // The shown level from which the price upgrades are offered.
     static constexpr int kPriceUpgradesLevel = 5;
+
+private:
+    static const Subscriptions<UnitsStoreManager> kSubscriptions;
 };
 
 }  // namespace game

@@ -53,7 +53,7 @@ void LaunchedObjectController::Aim() {
     glm::vec3 step = currentVector;
     const float length = glm::length(step);
     if (length > clampDelta) step = length > 0.0f ? step * (std::max(clampDelta, 0.0f) / length) : glm::vec3(0.0f);
-    LAUNCH_VELOCITY -= step * inputSpeed * engine::Time::fixedDeltaTime;
+    LAUNCH_VELOCITY -= step * inputSpeed * engine::Time::FixedDelta();
 
     // The path ends at the first predicted contact, or runs over every dot when there is none.
     const int count = static_cast<int>(trajectoryDots.size());

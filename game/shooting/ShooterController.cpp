@@ -26,16 +26,18 @@ void ShooterController::Describe(engine::TypeBuilder<ShooterController>& t) {
         .Method("ContactShake", &ShooterController::ContactShake);
 }
 
+constinit const Subscriptions<ShooterController> ShooterController::kSubscriptions{
+    Serve<e_OnBuyUnit, &ShooterController::SpawnBubble>{},
+    Serve<e_GetUnit, &ShooterController::GetBubble>{},
+    Serve<e_ReturnLaunchPoint, &ShooterController::ReturnLaunchPoint>{},
+};
+
 void ShooterController::OnEnable() {
-    e_OnBuyUnit.Add<&ShooterController::SpawnBubble>(this);
-    e_GetUnit.Add<&ShooterController::GetBubble>(this);
-    e_ReturnLaunchPoint.Add<&ShooterController::ReturnLaunchPoint>(this);
+    kSubscriptions.Apply(this);
 }
 
 void ShooterController::OnDisable() {
-    e_OnBuyUnit.Remove<&ShooterController::SpawnBubble>(this);
-    e_GetUnit.Remove<&ShooterController::GetBubble>(this);
-    e_ReturnLaunchPoint.Remove<&ShooterController::ReturnLaunchPoint>(this);
+    kSubscriptions.Undo(this);
 }
 
 void ShooterController::Start() {

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -59,6 +60,7 @@ public:
     void ContactShake();
 
 private:
+    static const Subscriptions<ShooterController> kSubscriptions;
     // Whether the pointer is on the shooting side of the launch point, beyond the dead band.
     bool CheckMousePosition() const;
     glm::vec3 PointerWorldPosition() const;

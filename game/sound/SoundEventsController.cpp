@@ -20,31 +20,27 @@ void OnButtonPress(bool accepted) { GameSounds::Play(accepted ? Cue::Tap : Cue::
 const SoundEventsController* pressListener = nullptr;  // the one that set the buttons' observer
 }  // namespace
 
+constinit const Subscriptions<SoundEventsController> SoundEventsController::kSubscriptions{
+    Serve<UIManager::e_OnBuyUnit, &SoundEventsController::OnBuyUnit>{},
+    Serve<UIManager::e_UpdateCurrency, &SoundEventsController::OnCurrency>{},
+    Serve<ShooterController::e_OnStartAim, &SoundEventsController::OnStartAim>{},
+    Serve<ShooterController::e_OnChangeShooter, &SoundEventsController::OnChangeShooter>{},
+    Serve<BubblesManager::e_RemoveUnit, &SoundEventsController::OnRemoveUnit>{},
+    Serve<DangerZoneController::e_OnDangerZoneStateChange, &SoundEventsController::OnDangerState>{},
+    Serve<EndUIController::e_ShowEndPanel, &SoundEventsController::OnShowEndPanel>{},
+    Serve<UnitsStoreManager::e_UpdateCurrency, &SoundEventsController::OnStoreCurrency>{},
+    Serve<UnitsStoreManager::e_OnUnitPurchase, &SoundEventsController::OnUnitPurchase>{},
+};
+
 void SoundEventsController::OnEnable() {
-    UIManager::e_OnBuyUnit.Add<&SoundEventsController::OnBuyUnit>(this);
-    UIManager::e_UpdateCurrency.Add<&SoundEventsController::OnCurrency>(this);
-    ShooterController::e_OnStartAim.Add<&SoundEventsController::OnStartAim>(this);
-    ShooterController::e_OnChangeShooter.Add<&SoundEventsController::OnChangeShooter>(this);
-    BubblesManager::e_RemoveUnit.Add<&SoundEventsController::OnRemoveUnit>(this);
-    DangerZoneController::e_OnDangerZoneStateChange.Add<&SoundEventsController::OnDangerState>(this);
-    EndUIController::e_ShowEndPanel.Add<&SoundEventsController::OnShowEndPanel>(this);
-    UnitsStoreManager::e_UpdateCurrency.Add<&SoundEventsController::OnStoreCurrency>(this);
-    UnitsStoreManager::e_OnUnitPurchase.Add<&SoundEventsController::OnUnitPurchase>(this);
+    kSubscriptions.Apply(this);
     engine::Button::SetPressObserver(&OnButtonPress);
     pressListener = this;
     inDanger = false;
 }
 
 void SoundEventsController::OnDisable() {
-    UIManager::e_OnBuyUnit.Remove<&SoundEventsController::OnBuyUnit>(this);
-    UIManager::e_UpdateCurrency.Remove<&SoundEventsController::OnCurrency>(this);
-    ShooterController::e_OnStartAim.Remove<&SoundEventsController::OnStartAim>(this);
-    ShooterController::e_OnChangeShooter.Remove<&SoundEventsController::OnChangeShooter>(this);
-    BubblesManager::e_RemoveUnit.Remove<&SoundEventsController::OnRemoveUnit>(this);
-    DangerZoneController::e_OnDangerZoneStateChange.Remove<&SoundEventsController::OnDangerState>(this);
-    EndUIController::e_ShowEndPanel.Remove<&SoundEventsController::OnShowEndPanel>(this);
-    UnitsStoreManager::e_UpdateCurrency.Remove<&SoundEventsController::OnStoreCurrency>(this);
-    UnitsStoreManager::e_OnUnitPurchase.Remove<&SoundEventsController::OnUnitPurchase>(this);
+    kSubscriptions.Undo(this);
     // A listener of the next scene may already have taken over the buttons.
     if (pressListener == this) {
         engine::Button::SetPressObserver(nullptr);
@@ -70,7 +66,7 @@ void SoundEventsController::OnRemoveUnit(BubbleController*) { GameSounds::Play(C
 
 // Sent every frame: a warning when a unit enters the zone, repeated while one stays in it.
 void SoundEventsController::OnDangerState(bool nowInDanger) {
-    const float now = engine::Time::time;
+    const float now = engine::Time::Elapsed();
     if (nowInDanger && (!inDanger || now - lastWarning >= dangerRepeat)) {
         GameSounds::Play(Cue::Danger);
         lastWarning = now;

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/Subscriptions.h"
 
 namespace engine {
 class Node;
@@ -36,6 +37,7 @@ public:
     void OnUnitPurchase(BubbleType bubbleType);
 
 private:
+    static const Subscriptions<SoundEventsController> kSubscriptions;
     bool ducked = false;
     bool inDanger = false;
     float lastWarning = 0.0f;

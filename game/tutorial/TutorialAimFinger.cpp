@@ -20,10 +20,14 @@ void TutorialAimFinger::Describe(engine::TypeBuilder<TutorialAimFinger>& t) {
 }
 
 // Replaces the step base's activation: the aim finger hears the start of aiming, not the game over.
-void TutorialAimFinger::OnEnable() { ShooterController::e_OnStartAim.Add<&TutorialAimFinger::CloseTutorialObject>(this); }
+constinit const Subscriptions<TutorialAimFinger> TutorialAimFinger::kSubscriptions{
+    Serve<ShooterController::e_OnStartAim, &TutorialAimFinger::CloseTutorialObject>{},
+};
+
+void TutorialAimFinger::OnEnable() { kSubscriptions.Apply(this); }
 
 void TutorialAimFinger::OnDisable() {
-    ShooterController::e_OnStartAim.Remove<&TutorialAimFinger::CloseTutorialObject>(this);
+    kSubscriptions.Undo(this);
     LoopCut();
     ReleaseTimeIfHeld();
 }

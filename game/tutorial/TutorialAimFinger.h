@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Fields.h"
+#include "game/frame/Subscriptions.h"
 #include "game/tutorial/TutorialFinger.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ protected:
     float NextValue() const override;
 
 private:
+    static const Subscriptions<TutorialAimFinger> kSubscriptions;
     float EndX(const engine::Node* end) const;
 };
 

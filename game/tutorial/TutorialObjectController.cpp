@@ -16,23 +16,27 @@ void TutorialObjectController::Describe(engine::TypeBuilder<TutorialObjectContro
         .Method("OnCloseAdvance", &TutorialObjectController::OnCloseAdvance);
 }
 
+constinit const Subscriptions<TutorialObjectController> TutorialObjectController::kSubscriptions{
+    Serve<GameManager::e_GameOver, &TutorialObjectController::StopTutorial>{},
+};
+
 void TutorialObjectController::OnEnable() {
-    GameManager::e_GameOver.Add<&TutorialObjectController::StopTutorial>(this);
+    kSubscriptions.Apply(this);
 }
 
 void TutorialObjectController::OnDisable() {
-    GameManager::e_GameOver.Remove<&TutorialObjectController::StopTutorial>(this);
+    kSubscriptions.Undo(this);
     ReleaseTimeIfHeld();
 }
 
 void TutorialObjectController::ReleaseTimeIfHeld() {
-    if (holdsTime) engine::Time::timeScale = 1.0f;
+    if (holdsTime) engine::Time::SetScale(1.0f);
     holdsTime = false;
 }
 
 void TutorialObjectController::StartTutorialObject() {
     if (stopTimeOnOpen) {
-        engine::Time::timeScale = 0.0f;
+        engine::Time::SetScale(0.0f);
         holdsTime = true;
     }
     isOpened = true;
@@ -40,7 +44,7 @@ void TutorialObjectController::StartTutorialObject() {
 
 void TutorialObjectController::CloseTutorialObject() {
     if (stopTimeOnOpen) {
-        engine::Time::timeScale = 1.0f;
+        engine::Time::SetScale(1.0f);
         holdsTime = false;
     }
     isClosed = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "game/frame/Subscriptions.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ protected:
     bool stopTimeOnOpen = false;
 
 private:
+    static const Subscriptions<TutorialObjectController> kSubscriptions;
     bool holdsTime = false;  // opened with stopTimeOnOpen and not closed since
 };
 

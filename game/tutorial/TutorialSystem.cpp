@@ -6,9 +6,13 @@ void TutorialSystem::Describe(engine::TypeBuilder<TutorialSystem>& t) {
     t.Field("tutorialObjectControllers", &TutorialSystem::tutorialObjectControllers).Method("Advance", &TutorialSystem::Advance);
 }
 
-void TutorialSystem::OnEnable() { e_Advance.Add<&TutorialSystem::Advance>(this); }
+constinit const Subscriptions<TutorialSystem> TutorialSystem::kSubscriptions{
+    Serve<e_Advance, &TutorialSystem::Advance>{},
+};
 
-void TutorialSystem::OnDisable() { e_Advance.Remove<&TutorialSystem::Advance>(this); }
+void TutorialSystem::OnEnable() { kSubscriptions.Apply(this); }
+
+void TutorialSystem::OnDisable() { kSubscriptions.Undo(this); }
 
 void TutorialSystem::Start() {
     if (tutorialObjectControllers.empty()) return;

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/frame/Hook.h"
+#include "game/frame/Subscriptions.h"
 #include "game/tutorial/TutorialObjectController.h"
 
 namespace game {
@@ -28,6 +29,7 @@ public:
     void Start() override;
 
 private:
+    static const Subscriptions<TutorialSystem> kSubscriptions;
     bool running = false;
 };
 

@@ -88,13 +88,17 @@ void BubbleController::Awake() {
     if (lv1Renderer) originalMat = lv1Renderer->material;
 }
 
+constinit const Subscriptions<BubbleController> BubbleController::kPlayerSubscriptions{
+    Serve<ShooterController::e_OnChangeShooter, &BubbleController::ShowHighlight>{},
+};
+
 void BubbleController::OnEnable() {
     InitBubble();
-    if (isPlayer) ShooterController::e_OnChangeShooter.Add<&BubbleController::ShowHighlight>(this);
+    if (isPlayer) kPlayerSubscriptions.Apply(this);
 }
 
 void BubbleController::OnDisable() {
-    if (isPlayer) ShooterController::e_OnChangeShooter.Remove<&BubbleController::ShowHighlight>(this);
+    if (isPlayer) kPlayerSubscriptions.Undo(this);
 }
 
 void BubbleController::InitBubble() {
@@ -349,7 +353,7 @@ void BubbleController::FaceWeaponTargetDirection() {
         direction = game::SafeNormalize(glm::vec3(0.0f, w.y - position.y, w.z - position.z));
     }
     const glm::vec3 up = node.Up();
-    const float t = std::clamp(engine::Time::deltaTime * lookSpeed, 0.0f, 1.0f);
+    const float t = std::clamp(engine::Time::Delta() * lookSpeed, 0.0f, 1.0f);
     node.SetUp(up + (direction - up) * t);
     if (lightRenderersHolder) lightRenderersHolder->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/IDamageable.h"
+#include "game/frame/Subscriptions.h"
 #include "game/units/MergeSearch.h"
 
 namespace engine {
@@ -137,6 +138,7 @@ protected:
     void StopBody();
 
 private:
+    static const Subscriptions<BubbleController> kPlayerSubscriptions;
     void InitBubble();
     void LoadEnemy();
     void ShowHighlight(BubbleController* _bubble);

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         ContentTest::TearDown();
-        engine::Time::timeScale = 1.0f;
+        engine::Time::SetScale(1.0f);
     }
     void LoadBattle(int level) {
         SaveSystem::saveData.playerData.levelSaveData.levelIndex = level;

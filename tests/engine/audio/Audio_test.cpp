@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/AppFocus.h"
 #include "engine/platform/Storage.h"
 #include "support/TempFolder.h"
@@ -41,7 +42,7 @@ protected:
     }
     ~AudioTest() override {
         Audio::Stop();
-        engine::AppFocus::Reset();
+        engine::Services::Reset();
     }
     void StartWithDevice() {
         Audio::Start(false, Catalogue());

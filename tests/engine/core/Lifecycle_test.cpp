@@ -23,7 +23,7 @@ public:
     static void Describe(engine::TypeBuilder<Recorder>& t) {
         t.Field("tagName", &Recorder::tagName).Method("Ping", &Recorder::Ping);
     }
-    void Ping() { events.push_back(tagName + ".Ping@" + std::to_string(engine::Time::frameCount)); }
+    void Ping() { events.push_back(tagName + ".Ping@" + std::to_string(engine::Time::FrameCount())); }
     void Awake() override { events.push_back(tagName + ".Awake"); }
     void OnEnable() override { events.push_back(tagName + ".OnEnable"); }
     void Start() override { events.push_back(tagName + ".Start"); }
@@ -96,13 +96,13 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsDelayedCallsAndGameWaitsButNotRealWaits)
     w->StartRoutine(w->Game());
     w->StartRoutine(w->Real());
     r->Invoke("Ping", 0.2f);
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     world.StepSeconds(1.0f);
     EXPECT_FALSE(w->gameDone);
     EXPECT_TRUE(w->realDone);
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.find("Ping") != std::string::npos; }),
               0);
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     world.StepSeconds(1.0f);
     EXPECT_TRUE(w->gameDone);
     EXPECT_TRUE(r->IsInvoking("Ping") == false);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ReplayFile.h"
@@ -80,7 +81,7 @@ Script SampleScript() {
 
 void RecordFrames(engine::ReplayRecorder& recorder, const Script& s, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
-        engine::Time::unscaledDeltaTime = s.deltas[i];
+        engine::Services::Get().time.unscaledDeltaTime = s.deltas[i];
         recorder.OnInputFrame(s.events[i]);
     }
 }
@@ -88,10 +89,7 @@ void RecordFrames(engine::ReplayRecorder& recorder, const Script& s, size_t from
 class ReplayFileTest : public testing::Test {
 protected:
     void SetUp() override { engine::Input::Reset(); }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Time::Reset();
-    }
+    void TearDown() override { engine::Services::Reset(); }
 
     // A whole small replay file's bytes.
     std::string Sample() {

@@ -95,9 +95,9 @@ TEST_F(QueriesTest, RaycastReportsPointNormalDistanceAndStartsInside) {
     box->isTrigger = true;
     Physics2D::SyncTransforms();
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {0, 1}));
-    Physics2D::queriesHitTriggers = false;
+    Physics2D::SetQueriesHitTriggers(false);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}));
-    Physics2D::queriesHitTriggers = true;
+    Physics2D::SetQueriesHitTriggers(true);
 }
 
 TEST_F(QueriesTest, RaycastAllSortsByDistanceAndKeepsTheNearestWhenFull) {

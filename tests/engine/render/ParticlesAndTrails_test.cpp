@@ -45,10 +45,10 @@ TEST(ParticleEffect, StopsWithGameTimeUnlessUnscaled) {
         });
         world.Step();
         fx->Play();
-        engine::Time::timeScale = 0.0f;
+        engine::Time::SetScale(0.0f);
         world.StepSeconds(0.5f);
         EXPECT_EQ(fx->AliveCount() == 0, unscaled);
-        engine::Time::timeScale = 1.0f;
+        engine::Time::SetScale(1.0f);
     }
 }
 

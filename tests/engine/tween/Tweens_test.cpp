@@ -97,7 +97,7 @@ TEST_F(TweensTest, TimeScaleZeroStopsGameTimeTweensButNotRealTimeOnes) {
     TweenHandle game = Tweens::Fade(*target, gameAlpha, 1.0f, 1.0f).SetEase(Ease::Linear);
     TweenHandle real = Tweens::Fade(*target, realAlpha, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
     TweenHandle delayed = Tweens::MoveLocalX(Node(), 5.0f, 1.0f).SetDelay(0.2f);
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     world.Step(2, 0.25f);
     EXPECT_EQ(gameAlpha, 0.0f);
     EXPECT_NEAR(realAlpha, 0.5f, 1e-5f);
@@ -107,7 +107,7 @@ TEST_F(TweensTest, TimeScaleZeroStopsGameTimeTweensButNotRealTimeOnes) {
     EXPECT_EQ(realAlpha, 1.0f);
     EXPECT_TRUE(game.IsActive());
 
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     world.Step(1, 0.25f);
     EXPECT_NEAR(gameAlpha, 0.25f, 1e-5f);
     EXPECT_TRUE(delayed.IsPlaying());
@@ -293,7 +293,7 @@ struct Awaiter : engine::Component {
     engine::Routine Pulse(engine::Node& n) {
         log.push_back("start");
         co_await engine::WaitTween{engine::Tweens::Scale(n, 2.0f, 0.5f).SetUpdate(true)};
-        log.push_back("grown@" + std::to_string(engine::Time::frameCount));
+        log.push_back("grown@" + std::to_string(engine::Time::FrameCount()));
         co_await engine::WaitTween{engine::Tweens::Scale(n, 1.0f, 0.5f).SetUpdate(true)};
         log.push_back("shrunk");
     }
@@ -305,14 +305,14 @@ struct Awaiter : engine::Component {
 
 TEST_F(TweensTest, RoutinesAwaitTweensInRealTime) {
     auto& a = target->AddComponent<Awaiter>();
-    engine::Time::timeScale = 0.0f;  // the tutorial's pulse keeps going while time stands still
+    engine::Time::SetScale(0.0f);  // the tutorial's pulse keeps going while time stands still
     a.StartRoutine(a.Pulse(Node()));
     EXPECT_EQ(a.log, (std::vector<std::string>{"start"}));
     world.Step(2, 0.25f);  // frame 2 completes the grow; the routine sees it in frame 3
     EXPECT_EQ(a.log.size(), 1u);
     world.Step(1, 0.25f);
     ASSERT_EQ(a.log.size(), 2u);
-    EXPECT_EQ(a.log[1], "grown@" + std::to_string(engine::Time::frameCount));
+    EXPECT_EQ(a.log[1], "grown@" + std::to_string(engine::Time::FrameCount()));
     world.Step(3, 0.25f);
     EXPECT_EQ(a.log.back(), "shrunk");
     EXPECT_EQ(Node().LocalScale(), glm::vec3(1.0f));

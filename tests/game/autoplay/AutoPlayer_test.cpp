@@ -229,13 +229,13 @@ TEST_F(AutoplayBattle, TapsThroughATutorialPanelThatHoldsTime) {
     ASSERT_NE(step, nullptr);
     world.Step();
     ASSERT_TRUE(step->isOpened);
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
 
     ASSERT_TRUE(RunUntil([&] { return step->isClosed; }, 3.0f)) << "its button was tapped";
     EXPECT_GE(step->buttoncanvasGroup->alpha, 0.9f) << "once it had faded in, not while it was invisible";
     EXPECT_EQ(player.GetStats().taps, 1);
     EXPECT_EQ(player.GetStats().purchases, 0) << "the panel covered the slots while it was open";
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     EXPECT_TRUE(RunUntil([&] { return player.GetStats().shots == 1; }, 10.0f)) << "and the battle goes on";
 }
 

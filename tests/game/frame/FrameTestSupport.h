@@ -14,6 +14,7 @@
 #include "support/TempFolder.h"
 
 #include "engine/content/Content.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Storage.h"
@@ -84,9 +85,8 @@ protected:
         SaveSystem::saveData = SaveData{};
     }
     void TearDown() override {
-        engine::Analytics::SetClient(nullptr);
+        engine::Services::Reset();  // the analytics client, the clock, the data folder and the rest
         engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
-        engine::Time::Reset();
         // Nothing of one test may still serve a hook in the next.
         EXPECT_FALSE(GameManager::e_GameOver.IsServed());
         EXPECT_FALSE(GameManager::e_OnGameOver.IsServed());

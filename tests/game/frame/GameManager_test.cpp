@@ -90,10 +90,10 @@ TEST_F(GameManagerTest, FirstBattleWinPaysTheGemBonusOnce) {
 TEST_F(GameManagerTest, EndPanelWaitsForGameTime) {
     StartBattle();
     GameManager::e_GameOver.Invoke(true, nullptr);
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     world->StepSeconds(10.0f);
     EXPECT_TRUE(hooks.endPanels.empty());
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     world->StepSeconds(3.1f);
     EXPECT_EQ(hooks.endPanels.size(), 1u);
 }

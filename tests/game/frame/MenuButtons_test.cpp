@@ -66,9 +66,9 @@ TEST_F(MenuButtonsTest, ButtonsLoadTheirScenesAndSetTheTimeScale) {
         SaveSystem::saveData.playerData.levelSaveData.levelIndex = 4;
         world->Load("Battle");
         world->Scene().Find("GameManager")->GetComponent<GameManager>()->isGameOver = true;
-        engine::Time::timeScale = 0.5f;
+        engine::Time::SetScale(0.5f);
         Press(c.entity, c.type, c.method);
-        EXPECT_EQ(engine::Time::timeScale, c.timeScale) << c.type << "." << c.method;
+        EXPECT_EQ(engine::Time::Scale(), c.timeScale) << c.type << "." << c.method;
         world->Step();
         ASSERT_EQ(world->Scene().Name(), c.scene) << c.type << "." << c.method;
         if (auto* gm = world->Scene().Find("GameManager")) {
@@ -79,26 +79,26 @@ TEST_F(MenuButtonsTest, ButtonsLoadTheirScenesAndSetTheTimeScale) {
 
 TEST_F(MenuButtonsTest, QuitEndsTheRunAndLeavesTimeAlone) {
     world->Load("Battle");
-    engine::Time::timeScale = 0.5f;
+    engine::Time::SetScale(0.5f);
     Press("PausePanel", "PauseMenuController", "Quit");
     EXPECT_TRUE(engine::SceneManager::QuitRequested());
-    EXPECT_EQ(engine::Time::timeScale, 0.5f);
+    EXPECT_EQ(engine::Time::Scale(), 0.5f);
 }
 
 TEST_F(MenuButtonsTest, PausePanelStopsGameTimeWhileShown) {
     world->Load("Battle");
     engine::Entity& panel = *world->Scene().Find("PausePanel");
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     panel.SetActive(true);
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    const float before = engine::Time::time;
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    const float before = engine::Time::Elapsed();
     world->Step(30);
-    EXPECT_EQ(engine::Time::time, before);
+    EXPECT_EQ(engine::Time::Elapsed(), before);
     panel.SetActive(false);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     panel.SetActive(true);
     world->Load("MainMenu");  // leaving the scene hides the panel
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
 }
 
 }  // namespace

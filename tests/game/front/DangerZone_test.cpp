@@ -119,9 +119,9 @@ TEST(DangerZoneWarning, TheColourFadesTowardsTheWarningAndTheGradientPulses) {
     // The height swings from 0.5 to 1.5 and back, once every 2 x 1 / 2 = 1 s of game time.
     for (int i = 0; i < 8; ++i) {
         rig.b.world.Step(1, kFrame);
-        const float phase = std::fmod(engine::Time::time, 1.0f);
+        const float phase = std::fmod(engine::Time::Elapsed(), 1.0f);
         const float expected = 0.5f + (phase <= 0.5f ? 2.0f * phase : 2.0f - 2.0f * phase);
-        EXPECT_NEAR(rig.gradient->LocalScale().y, expected, 1e-4f) << "at " << engine::Time::time;
+        EXPECT_NEAR(rig.gradient->LocalScale().y, expected, 1e-4f) << "at " << engine::Time::Elapsed();
         EXPECT_FLOAT_EQ(rig.gradient->LocalScale().x, 3.0f);
     }
 }

@@ -103,7 +103,7 @@ TEST_F(EndUITest, NextLeavesThroughTheBattleFlowAndDoesNothingWithoutIt) {
 TEST_F(EndUITest, RestartReloadsTheSameBattleAndLeavesTimeScaleAlone) {
     BuildPanel();
     UIManager::e_UpdateKills.Invoke(4);
-    engine::Time::timeScale = 0.5f;
+    engine::Time::SetScale(0.5f);
     const int index = engine::SceneManager::ActiveSceneIndex();
     engine::LogCapture log;
     end->Restart();
@@ -111,7 +111,7 @@ TEST_F(EndUITest, RestartReloadsTheSameBattleAndLeavesTimeScaleAlone) {
     EXPECT_EQ(log.Count("Loaded scene \"Test\""), 1);
     EXPECT_EQ(engine::SceneManager::ActiveSceneIndex(), index);
     EXPECT_EQ(UIManager::e_GetTotalKills.Invoke(), 0);
-    EXPECT_EQ(engine::Time::timeScale, 0.5f);
+    EXPECT_EQ(engine::Time::Scale(), 0.5f);
     EXPECT_EQ(SaveSystem::saveData.playerData.levelSaveData.levelIndex, 3);
 }
 

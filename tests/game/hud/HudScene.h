@@ -86,7 +86,7 @@ protected:
     void TearDown() override {
         ShooterController::e_ReturnLaunchPoint.Remove<&Launcher::ReturnLaunchPoint>(&launcher);
         ShooterController::e_OnBuyUnit.Remove<&Launcher::OnBuyUnit>(&launcher);
-        engine::Time::timeScale = 1.0f;
+        engine::Time::SetScale(1.0f);
     }
 
     engine::UIText& Text(engine::Scene& s, const std::string& name, glm::vec3 at) {

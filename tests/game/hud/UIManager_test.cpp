@@ -171,14 +171,14 @@ TEST_F(UIManagerTest, FlightsStandStillWhileTimeIsStopped) {
     const glm::vec3 flyingAt = flying.Position();
     const glm::vec3 poppingAt = popping.Position();
 
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     world.StepSeconds(5.0f, kFrame);
     ASSERT_EQ(Flying<CoinUIController>().size(), 2u);
     EXPECT_EQ(popping.Position(), poppingAt);
     EXPECT_EQ(flying.Position(), flyingAt);
     EXPECT_EQ(hud->gems, 50);
 
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     world.StepSeconds(0.35f + kCoinFlight, kFrame);
     EXPECT_EQ(hud->gems, 60);
 }
@@ -233,10 +233,10 @@ TEST_F(UIManagerTest, UnitIconFlightIsFrozenAtTimeScaleZero) {
     Build(50, {{BubbleType::Dagger, 10}});
     world.Step();
     slots[0]->Buy();
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     world.StepSeconds(3.0f, kFrame);
     EXPECT_TRUE(launcher.loaded.empty());
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     world.StepSeconds(kUnitFlight + 0.05f, kFrame);
     EXPECT_EQ(launcher.loaded.size(), 1u);
 }

@@ -132,10 +132,10 @@ TEST_F(SlotTest, RecoveryStopsWithTimeAndARateRoundingToZeroNeverRecovers) {
     world.Step();
     slots[0]->Buy();
     slots[1]->Buy();
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     world.StepSeconds(2.0f, kFrame);
     EXPECT_EQ(slots[1]->price, 15);
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
     world.StepSeconds(10.0f, kFrame);
     EXPECT_EQ(slots[0]->price, 15);
     EXPECT_EQ(slots[1]->price, 10);

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -54,8 +55,7 @@ struct ScriptedRun {
         engine::SceneManager::Reset();
         platform.reset();
         engine.RemoveModule(script);
-        engine::Input::Reset();
-        engine::Time::Reset();
+        engine::Services::Reset();
     }
 };
 

@@ -208,7 +208,7 @@ TEST_F(SoundBattle, LosingTheFocusPausesTheBattleAndTheSoundUntilResume) {
     engine::AppFocus::Set(false);
     world.Step();
     EXPECT_TRUE(Shown("pausePanel"));
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_TRUE(Audio::IsPaused());
     EXPECT_FALSE(Audio::IsMusicSounding());
 
@@ -220,7 +220,7 @@ TEST_F(SoundBattle, LosingTheFocusPausesTheBattleAndTheSoundUntilResume) {
     Click("resumeButton");
     world.Step();
     EXPECT_FALSE(Shown("pausePanel"));
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     EXPECT_FALSE(Audio::IsPaused());
     EXPECT_FALSE(Audio::IsDucked());
     EXPECT_TRUE(Audio::IsMusicSounding());

@@ -179,7 +179,7 @@ struct Extremes {
 
 TEST_F(BuyCheckTest, TheFingerPulsesBetweenItsScalesInRealTime) {
     Build({20}, {true});
-    engine::Time::timeScale = 0.0f;  // a step holding time
+    engine::Time::SetScale(0.0f);  // a step holding time
     TutorialFingerController& f = *fingers[0];
     f.sizeLimit = {1.2f, 1.5f};
     f.currentValue = 1.2f;
@@ -199,12 +199,12 @@ TEST_F(BuyCheckTest, TheFingerPulsesBetweenItsScalesInRealTime) {
     world.StepSeconds(0.5f);
     EXPECT_EQ(f.GetNode().LocalScale().x, settled);
     EXPECT_FALSE(f.canFloat);
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
 }
 
 TEST_F(BuyCheckTest, TheAimFingerGoesToTheFirstEndThenSwingsAlongXOnly) {
     Build({20}, {false});
-    engine::Time::timeScale = 0.0f;
+    engine::Time::SetScale(0.0f);
     aim->StartTutorialObject();
     engine::Node& finger = aim->fingerImage->GetNode();
     finger.SetPosition({0.0f, 1.0f, 0.0f});
@@ -217,7 +217,7 @@ TEST_F(BuyCheckTest, TheAimFingerGoesToTheFirstEndThenSwingsAlongXOnly) {
     ASSERT_GE(x.reached.size(), 4u);
     EXPECT_EQ(x.reached[0], -2.0f);  // moveLimitX's end first
     EXPECT_EQ(x.reached[1], 2.0f);
-    engine::Time::timeScale = 1.0f;
+    engine::Time::SetScale(1.0f);
 }
 
 TEST_F(BuyCheckTest, AFingerCanBeStartedAgainAfterAClose) {

@@ -138,11 +138,11 @@ TEST_F(TutorialSceneTest, TheTutorialBattleRunsFromItsSceneFile) {
     world.Step();
 
     // The intro holds time; its button shows after a second of real time.
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
     world.StepSeconds(1.4f);
     EXPECT_FLOAT_EQ(Get<engine::CanvasGroup>("introButton").alpha, 1.0f);
     Get<engine::Button>("introButton").Click();
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
 
     // Money arrives: the finger points at the cheaper slot; the outro opens 0.5 s after the intro closed.
     money.Update(true, 25);

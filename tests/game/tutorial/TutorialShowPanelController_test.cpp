@@ -63,19 +63,19 @@ protected:
 
 TEST_F(PanelTest, FadesAndTheButtonWaitRunInRealTimeWhileGameTimeStandsStill) {
     Build();
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_TRUE(PanelOf(0).ActiveSelf());
-    const float gameTime = engine::Time::time;
+    const float gameTime = engine::Time::Elapsed();
 
     world.StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(steps[0]->canvasGroup->alpha, 1.0f);
     EXPECT_EQ(steps[0]->buttoncanvasGroup->alpha, 0.0f);  // the button waits 1 s
     world.StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(steps[0]->buttoncanvasGroup->alpha, 1.0f);
-    EXPECT_EQ(engine::Time::time, gameTime);
+    EXPECT_EQ(engine::Time::Elapsed(), gameTime);
 
     TutorialSystem::e_Advance.Invoke();  // the panel's button
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     world.StepSeconds(0.3f);
     EXPECT_TRUE(PanelOf(0).ActiveSelf());  // still fading out
     world.StepSeconds(0.3f);
@@ -90,7 +90,7 @@ TEST_F(PanelTest, GameOverWhileOpenHidesThePanelRestoresTimeAndDoesNotMoveOn) {
     steps[0]->advanceOnComplete = true;
     world.StepSeconds(0.6f);
     GameManager::e_GameOver.Invoke(false, nullptr);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     world.StepSeconds(1.0f);
     EXPECT_FALSE(PanelOf(0).ActiveSelf());
     EXPECT_FALSE(steps[1]->isOpened);

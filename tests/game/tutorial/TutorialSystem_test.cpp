@@ -121,21 +121,21 @@ TEST_F(TutorialSystemTest, TimeStandsStillFromOpeningToClosing) {
     Build(2);
     steps[0]->SetStopTime(true);
     world.Step();
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    float before = engine::Time::time;
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    float before = engine::Time::Elapsed();
     world.StepSeconds(1.0f);
-    EXPECT_EQ(engine::Time::time, before);
+    EXPECT_EQ(engine::Time::Elapsed(), before);
     Advance();
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
 }
 
 TEST_F(TutorialSystemTest, AnOpenStepThatHoldsTimeGivesItBackWhenItsSceneUnloads) {
     Build(2);
     steps[0]->SetStopTime(true);
     world.Step();
-    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    ASSERT_EQ(engine::Time::Scale(), 0.0f);
     world.Scene().Unload();  // say the player left the menu through a button under the panel
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
 }
 
 TEST_F(TutorialSystemTest, GameOverClosesEveryActiveStepWithoutAdvancing) {
@@ -148,7 +148,7 @@ TEST_F(TutorialSystemTest, GameOverClosesEveryActiveStepWithoutAdvancing) {
     EXPECT_TRUE(steps[0]->isClosed);
     EXPECT_TRUE(steps[1]->isClosed);  // closed although never opened
     EXPECT_FALSE(steps[1]->isOpened);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
     world.StepSeconds(1.0f);
     EXPECT_FALSE(steps[1]->isOpened);
     EXPECT_FALSE(steps[2]->isOpened);
@@ -166,7 +166,7 @@ TEST_F(TutorialSystemTest, GameOverCancelsAnAdvanceStillPendingFromAnEarlierClos
     GameManager::e_GameOver.InvokeIfServed(true, nullptr);
     world.StepSeconds(2.0f);
     EXPECT_FALSE(steps[1]->isOpened);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);  // the end panel's delayed call still runs
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);  // the end panel's delayed call still runs
 }
 
 TEST_F(TutorialSystemTest, InactiveStepsDoNotHearTheGameOver) {

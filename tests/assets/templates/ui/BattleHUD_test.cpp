@@ -44,7 +44,7 @@ protected:
         ShooterController::e_ReturnLaunchPoint.Remove<&Battle::ReturnLaunchPoint>(&battle);
         ShooterController::e_OnBuyUnit.Remove<&Battle::OnBuyUnit>(&battle);
         GameManager::e_OnGameOver.Remove<&Battle::OnGameOver>(&battle);
-        engine::Time::timeScale = 1.0f;
+        engine::Time::SetScale(1.0f);
     }
     void LoadBattle() {
         Load("Level 4");
@@ -93,18 +93,18 @@ TEST_F(BattleHudTest, PauseStopsTimeUntilResumedAndItsHomeButtonLeaves) {
 
     Tap("pauseButton");
     EXPECT_TRUE(Shown("pausePanel"));
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
     Tap("SlotDagger");  // the panel covers the HUD
     EXPECT_EQ(Text("moneyText"), "75");
     Tap("resumeButton");
     EXPECT_FALSE(Shown("pausePanel"));
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
 
     Tap("pauseButton");
     Tap("homeButton");
     world.Step();
     EXPECT_EQ(ActiveSceneName(), "MainMenu");
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
 }
 
 TEST_F(BattleHudTest, EndPanelsShowTheOutcomeAndTheScoreAndLeadOn) {
