@@ -32,7 +32,7 @@ using namespace game;
 namespace {
 
 constexpr int kFrames = 900;
-const char* const kScene = "Level 3";
+const char* const kScene = "Level 4";
 
 // Frame times as a window has them: mostly 1/60 s, now and then a slow one.
 float WindowDelta(int frame) { return frame % 7 == 3 ? 1.0f / 30.0f : frame % 5 == 0 ? 1.0f / 48.0f : 1.0f / 60.0f; }
