@@ -193,7 +193,30 @@ glm::quat Node::Rotation() const {
 }
 
 void Node::SetRotation(const glm::quat& worldRotation) {
-    SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation);
+    if (!parent) {
+        SetLocalRotation(worldRotation);
+        return;
+    }
+    // glm::normalize(glm::inverse(parent rotation) * worldRotation), skipping the divisions by a squared
+    // length of exactly 1 (an upright parent, say): dividing by 1 keeps every bit.
+    const glm::quat parentRotation = parent->Rotation();
+    const float parentLength2 = glm::dot(parentRotation, parentRotation);
+    const glm::quat inverse =
+        parentLength2 == 1.0f ? glm::conjugate(parentRotation) : glm::conjugate(parentRotation) / parentLength2;
+    const glm::quat local = inverse * worldRotation;
+    const float length2 = glm::dot(local, local);
+    if (length2 == 1.0f) {
+        SetLocalRotation(local);
+        return;
+    }
+    const float length = std::sqrt(length2);
+    if (length <= 0.0f) {
+        SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        return;
+    }
+    const float oneOverLength = 1.0f / length;
+    SetLocalRotation(glm::quat(local.w * oneOverLength, local.x * oneOverLength, local.y * oneOverLength,
+                               local.z * oneOverLength));
 }
 
 glm::vec3 Node::LossyScale() const {
@@ -220,9 +243,11 @@ glm::quat Node::AngleZ(float degrees) {
 }
 
 glm::quat Node::FromToRotation(const glm::vec3& from, const glm::vec3& to) {
-    float lf = glm::length(from), lt = glm::length(to);
+    // A squared length of exactly 1 (world up, say) has length 1, and dividing by 1 keeps every bit.
+    const float lf2 = glm::dot(from, from), lt2 = glm::dot(to, to);
+    const float lf = lf2 == 1.0f ? 1.0f : std::sqrt(lf2), lt = lt2 == 1.0f ? 1.0f : std::sqrt(lt2);
     if (lf < 1e-6f || lt < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    glm::vec3 a = from / lf, b = to / lt;
+    const glm::vec3 a = lf2 == 1.0f ? from : from / lf, b = lt2 == 1.0f ? to : to / lt;
     float d = glm::dot(a, b);
     if (d < -0.999999f) {
         // Half a turn: any axis perpendicular to `from`; prefer z so 2D turns stay in the plane.
