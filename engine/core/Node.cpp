@@ -225,7 +225,16 @@ glm::vec3 Node::LossyScale() const {
     return CachedScale();
 }
 
-glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Node::Up() const {
+    // glm's q * (0, 1, 0) with the products by the known zeros and ones left out. For a finite turn they
+    // add only zeros, and only zeros whose sign the final sum with (0, 1, 0) drops, so the bits are the same.
+    const glm::quat q = Rotation();
+    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        return q * glm::vec3(0.0f, 1.0f, 0.0f);
+    const float uvx = -q.z, uvz = q.x;
+    const float uuvx = q.y * q.x, uuvy = q.z * uvx - q.x * q.x, uuvz = q.z * q.y;
+    return glm::vec3(0.0f + (uvx * q.w + uuvx) * 2.0f, 1.0f + uuvy * 2.0f, 0.0f + (uvz * q.w + uuvz) * 2.0f);
+}
 glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
 
