@@ -26,16 +26,19 @@ Entity::~Entity() {
     for (size_t i = 0; i < all.size(); ++i) all[i](*this);
 }
 
-bool Entity::ActiveInHierarchy() const {
-    for (const Entity* e = this; e; e = e->Parent())
-        if (!e->activeSelf) return false;
-    return true;
+void Entity::UpdateActiveInHierarchy() {
+    const Entity* up = Parent();
+    const bool active = activeSelf && (!up || up->activeInHierarchy);
+    if (active == activeInHierarchy) return;  // so nothing below changes either
+    activeInHierarchy = active;
+    for (Node* child : node.Children()) child->GetEntity().UpdateActiveInHierarchy();
 }
 
 void Entity::SetActive(bool active) {
     if (activeSelf == active || destroyed) return;
     bool was = ActiveInHierarchy();
     activeSelf = active;
+    UpdateActiveInHierarchy();
     HierarchyActivityMayHaveChanged(was);
 }
 

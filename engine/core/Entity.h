@@ -33,7 +33,7 @@ public:
     Entity* Parent() const { return node.Parent() ? &node.Parent()->GetEntity() : nullptr; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsDestroyed() const { return destroyed; }
@@ -127,11 +127,15 @@ private:
     static inline std::uint64_t structureVersion = 1;
     void Attach(std::unique_ptr<Component> component);
     void RefreshTree();
+    // Makes `activeInHierarchy` true to this entity's and its ancestors' own flags again, and those below it.
+    void UpdateActiveInHierarchy();
 
     Scene* scene;
     Node node;
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
+    // Every ancestor's and its own `activeSelf`, kept up to date as they and the parents change.
+    bool activeInHierarchy = true;
     bool destroyed = false;
 };
 

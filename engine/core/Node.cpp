@@ -121,6 +121,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    entity->UpdateActiveInHierarchy();
     ++Entity::structureVersion;
     if (!cache.stale) MarkStale();
     if (watcher || watchedBelow)

@@ -259,6 +259,7 @@ void Scene::DestroyNow(Entity& root) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.GetNode()), siblings.end());
         root.GetNode().parent = nullptr;
+        root.UpdateActiveInHierarchy();
         root.GetNode().Changed();
     }
     std::erase_if(components, [](Component* c) { return c->destroyed; });

@@ -125,3 +125,41 @@ TEST_F(Chain, AWatcherHearsEveryChangeOfTheWorldPlacementAndTheNodesEnd) {
 
 }  // namespace
 
+
+namespace {
+
+// Whether an entity is active in the hierarchy, the long way round: its own flag and every ancestor's.
+bool WalkedActive(const engine::Entity& e) {
+    for (const engine::Entity* up = &e; up; up = up->Parent())
+        if (!up->ActiveSelf()) return false;
+    return true;
+}
+
+TEST_F(Chain, ActivityInTheHierarchyFollowsFlagsAndParents) {
+    engine::Entity& other = scene.CreateEntity("other");
+    engine::Entity& below = scene.CreateEntity("below", &leaf);
+    const auto steps = {
+        +[](Chain& c, engine::Entity&) { c.root.GetEntity().SetActive(false); },
+        +[](Chain& c, engine::Entity&) { c.leaf.GetEntity().SetActive(false); },
+        +[](Chain& c, engine::Entity&) { c.root.GetEntity().SetActive(true); },
+        +[](Chain& c, engine::Entity& o) { c.leaf.SetParent(&o.GetNode()); },  // under an active root
+        +[](Chain& c, engine::Entity&) { c.leaf.GetEntity().SetActive(true); },
+        +[](Chain&, engine::Entity& o) { o.SetActive(false); },
+        +[](Chain& c, engine::Entity&) { c.leaf.SetParent(&c.mid, false); },  // back under an active chain
+        +[](Chain& c, engine::Entity&) { c.mid.GetEntity().SetActive(false); },
+        +[](Chain& c, engine::Entity& o) { c.mid.SetParent(&o.GetNode()); },  // inactive under inactive
+        +[](Chain&, engine::Entity& o) { o.SetActive(true); },
+        +[](Chain& c, engine::Entity&) { c.mid.GetEntity().SetActive(true); },
+        +[](Chain& c, engine::Entity&) { c.mid.SetParent(nullptr); },
+    };
+    int n = 0;
+    for (auto step : steps) {
+        step(*this, other);
+        for (const engine::Entity* e : {&root.GetEntity(), &mid.GetEntity(), &leaf.GetEntity(), &below, &other})
+            EXPECT_EQ(e->ActiveInHierarchy(), WalkedActive(*e)) << "step " << n << ", " << e->name;
+        ++n;
+    }
+    EXPECT_TRUE(below.ActiveInHierarchy());
+}
+
+}  // namespace
