@@ -112,7 +112,42 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
     return landing;
 }
 
-int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
+ShotPlanner::ShotPlanner(const ShotWorld& world) : world(world) {
+    constexpr int kMaxBuckets = 4096;
+    glm::vec2 lo(kNone), hi(-kNone);
+    int empty = 0;
+    for (const ShotWorld::Cell& cell : world.cells) {
+        if (cell.occupant >= 0) continue;
+        if (!std::isfinite(cell.position.x) || !std::isfinite(cell.position.y)) return;
+        lo = glm::min(lo, cell.position);
+        hi = glm::max(hi, cell.position);
+        ++empty;
+    }
+    if (empty == 0) return;
+    const glm::vec2 span = (hi - lo) / kBucket;
+    if (span.x >= kMaxBuckets || span.y >= kMaxBuckets) return;
+    const int across = static_cast<int>(span.x) + 1;
+    const int down = static_cast<int>(span.y) + 1;
+    if (across * down > kMaxBuckets) return;
+    bucketOrigin = lo;
+    columns = across;
+    rows = down;
+    const auto bucketOf = [&](glm::vec2 p) {
+        const int x = std::clamp(static_cast<int>((p.x - lo.x) / kBucket), 0, columns - 1);
+        const int y = std::clamp(static_cast<int>((p.y - lo.y) / kBucket), 0, rows - 1);
+        return y * columns + x;
+    };
+    bucketStart.assign(static_cast<size_t>(columns * rows) + 1, 0);
+    for (const ShotWorld::Cell& cell : world.cells)
+        if (cell.occupant < 0) ++bucketStart[static_cast<size_t>(bucketOf(cell.position)) + 1];
+    for (size_t b = 1; b < bucketStart.size(); ++b) bucketStart[b] += bucketStart[b - 1];
+    bucketCells.resize(static_cast<size_t>(empty));
+    std::vector<int> fill(bucketStart.begin(), bucketStart.end() - 1);
+    for (int i = 0; i < static_cast<int>(world.cells.size()); ++i)
+        if (world.cells[i].occupant < 0) bucketCells[static_cast<size_t>(fill[static_cast<size_t>(bucketOf(world.cells[i].position))]++)] = i;
+}
+
+int ShotPlanner::NearestEmptyCellScanned(glm::vec2 point) const {
     int best = -1;
     float bestDistance = kNone;
     for (int i = 0; i < static_cast<int>(world.cells.size()); ++i) {
@@ -123,6 +158,49 @@ int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
+        }
+    }
+    return best;
+}
+
+int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
+    if (columns == 0) return NearestEmptyCellScanned(point);
+    const glm::vec2 at = (point - bucketOrigin) / kBucket;
+    constexpr float kFar = 1.0e4f;  // also false for NaN
+    if (!(std::fabs(at.x) < kFar && std::fabs(at.y) < kFar)) return NearestEmptyCellScanned(point);
+    const int px = static_cast<int>(std::floor(at.x));
+    const int py = static_cast<int>(std::floor(at.y));
+    const int lastRing = std::max(std::max(std::abs(px), std::abs(px - (columns - 1))),
+                                  std::max(std::abs(py), std::abs(py - (rows - 1))));
+    // The same answer as looking at every cell in list order: the least distance, then the first
+    // listed. Rings of buckets around the point's go outward until no cell farther out can be as
+    // near (a cell k rings out is more than k - 1 buckets away; the margin covers the rounding).
+    int best = -1;
+    float bestDistance = kNone;
+    const auto look = [&](int bx, int by) {
+        const size_t b = static_cast<size_t>(by * columns + bx);
+        for (int k = bucketStart[b]; k < bucketStart[b + 1]; ++k) {
+            const int i = bucketCells[static_cast<size_t>(k)];
+            const glm::vec2 d = world.cells[static_cast<size_t>(i)].position - point;
+            const float distance = glm::dot(d, d);
+            if (distance < bestDistance || (distance == bestDistance && i < best)) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+    };
+    for (int ring = 0; ring <= lastRing; ++ring) {
+        const float reach = static_cast<float>(ring - 1) * kBucket - 1e-3f;
+        if (best >= 0 && reach > 0.0f && bestDistance < reach * reach * 0.999f) break;
+        const int y0 = std::max(py - ring, 0), y1 = std::min(py + ring, rows - 1);
+        const int x0 = std::max(px - ring, 0), x1 = std::min(px + ring, columns - 1);
+        for (int by = y0; by <= y1; ++by) {
+            if (by == py - ring || by == py + ring) {
+                for (int bx = x0; bx <= x1; ++bx) look(bx, by);
+            } else {
+                if (px - ring >= 0 && px - ring < columns) look(px - ring, by);
+                if (ring > 0 && px + ring >= 0 && px + ring < columns) look(px + ring, by);
+            }
         }
     }
     return best;

@@ -76,7 +76,8 @@ public:
     static constexpr float kAngleStep = 0.5f;
     static constexpr int kMaxBounces = 4;
 
-    explicit ShotPlanner(const ShotWorld& world) : world(world) {}
+    // Indexes the world's empty cells: make a new planner after changing the cells.
+    explicit ShotPlanner(const ShotWorld& world);
 
     // The flight of a shot aimed along `direction` (need not be unit length).
     Landing Trace(glm::vec2 direction) const;
@@ -95,7 +96,18 @@ public:
     static glm::vec2 DirectionAt(float degreesFromUp);
 
 private:
+    int NearestEmptyCellScanned(glm::vec2 point) const;
+
     const ShotWorld& world;
+    // The empty cells in square buckets (`kBucket` wide) from `bucketOrigin`, row by row: bucket b
+    // holds bucketCells[bucketStart[b] .. bucketStart[b + 1]), in list order. Without buckets
+    // (no empty cell, or cells too far apart) every cell is looked at.
+    static constexpr float kBucket = 1.0f;
+    glm::vec2 bucketOrigin{0.0f};
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> bucketStart;
+    std::vector<int> bucketCells;
 };
 
 }  // namespace game

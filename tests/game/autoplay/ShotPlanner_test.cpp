@@ -3,6 +3,9 @@
 // in the compact grid format and read from the loaded scene, as the player reads a battle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,62 @@ TEST_F(PlanTest, NothingToPlanWhenNoCellIsFree) {
     Load({"D* D* D*", "D  D  D"});
     world.launch = {-3.0f, -5.0f};
     EXPECT_FALSE(ShotPlanner(world).Plan({BubbleType::Dagger, 1, true}).found);
+}
+
+}  // namespace
+
+namespace {
+
+// The empty cell nearest to a point, by looking at every cell: the least distance, the first listed.
+int NearestByScan(const ShotWorld& world, glm::vec2 point) {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < static_cast<int>(world.cells.size()); ++i) {
+        if (world.cells[i].occupant >= 0) continue;
+        const glm::vec2 d = world.cells[i].position - point;
+        if (glm::dot(d, d) < bestDistance) {
+            bestDistance = glm::dot(d, d);
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(ShotPlannerTest, TheNearestEmptyCellIsTheFirstListedOfTheNearest) {
+    // Ties: the later listed cell (1) lies in a bucket looked at before the first (0) and (3), which
+    // repeats cell 2's place.
+    ShotWorld ties;
+    ties.cells = {{{2.0f, 0.0f}, -1, {}}, {{0.0f, 0.0f}, -1, {}}, {{1.0f, 3.0f}, -1, {}}, {{1.0f, 3.0f}, -1, {}}};
+    const ShotPlanner tied(ties);
+    EXPECT_EQ(tied.NearestEmptyCell({1.0f, 0.0f}), 0);
+    EXPECT_EQ(tied.NearestEmptyCell({1.0f, 2.9f}), 2);
+    EXPECT_EQ(tied.NearestEmptyCell({std::nanf(""), 0.0f}), -1);
+
+    // Battle-like grids (rows half a cell apart, a third to all of the cells held), asked about
+    // points on and between the cells, near them and far off.
+    std::mt19937 random(7);
+    for (const float held : {0.3f, 0.8f, 0.97f, 1.0f}) {
+        ShotWorld world;
+        std::bernoulli_distribution occupied(held);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const glm::vec2 at(-4.5f + static_cast<float>(x) + (y % 2 ? 0.5f : 0.0f), 2.0f + 0.866f * static_cast<float>(y));
+                world.cells.push_back({at, occupied(random) ? 0 : -1, {}});
+            }
+        world.occupants.resize(1);
+        const ShotPlanner planner(world);
+        std::vector<glm::vec2> points;
+        std::uniform_real_distribution<float> across(-8.0f, 8.0f), down(-4.0f, 14.0f);
+        for (int i = 0; i < 400; ++i) points.push_back({across(random), down(random)});
+        for (size_t i = 0; i + 1 < world.cells.size(); ++i) {
+            points.push_back(world.cells[i].position);
+            points.push_back(0.5f * (world.cells[i].position + world.cells[i + 1].position));
+        }
+        points.push_back({1.0e6f, -3.0e5f});
+        points.push_back({-30.0f, 40.0f});
+        for (const glm::vec2 p : points)
+            ASSERT_EQ(planner.NearestEmptyCell(p), NearestByScan(world, p)) << "held " << held << " at " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace
