@@ -279,13 +279,27 @@ float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
 }
 
 ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
+    Fan fan;
+    return Plan(unit, fan);
+}
+
+ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
+    if (fan.landings.empty()) {
+        for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
+            const glm::vec2 direction = DirectionAt(angle);
+            fan.directions.push_back(direction);
+            fan.landings.push_back(Trace(direction));
+        }
+        fan.stable.assign(fan.landings.size(), -1);
+    }
     Shot best;
     float bestTotal = -kNone;
     std::vector<float> cellScore(world.cells.size(), std::numeric_limits<float>::quiet_NaN());
     std::vector<char> cellMerge(world.cells.size(), 0);
-    for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
-        const glm::vec2 direction = DirectionAt(angle);
-        const Landing landing = Trace(direction);
+    size_t i = 0;
+    for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep, ++i) {
+        const glm::vec2 direction = fan.directions[i];
+        const Landing& landing = fan.landings[i];
         if (!landing.hit || landing.cell < 0) continue;
         if (std::isnan(cellScore[landing.cell])) {
             bool merge = false;
@@ -295,7 +309,8 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
         // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
         float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
         if (total <= bestTotal) continue;
-        if (!IsStable(direction, landing)) total -= 10000.0f;
+        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing) ? 1 : 0;
+        if (fan.stable[i] == 0) total -= 10000.0f;
         if (total <= bestTotal) continue;
         bestTotal = total;
         best.found = true;

@@ -72,6 +72,20 @@ public:
         int bounces = 0;
     };
 
+    // The flights over the fan of directions, and which of them are stable: they depend on the
+    // world alone, so the plans for several units in one world can share them. Empty until a plan
+    // fills it; clear it when the world changes.
+    struct Fan {
+        std::vector<glm::vec2> directions;
+        std::vector<Landing> landings;
+        std::vector<signed char> stable;  // -1 until asked
+        void Clear() {
+            directions.clear();
+            landings.clear();
+            stable.clear();
+        }
+    };
+
     static constexpr float kMaxAngle = 80.0f;   // degrees either side of straight up
     static constexpr float kAngleStep = 0.5f;
     static constexpr int kMaxBounces = 4;
@@ -92,6 +106,8 @@ public:
     int LikeNeighbours(int cell, const ShotUnit& unit) const;
     // The best shot over a fan of directions; stable landings are preferred, then direct ones.
     Shot Plan(const ShotUnit& unit) const;
+    // The same, with the flights kept in (or taken from) `fan`.
+    Shot Plan(const ShotUnit& unit, Fan& fan) const;
 
     static glm::vec2 DirectionAt(float degreesFromUp);
 

@@ -97,6 +97,17 @@ TEST_F(PlanTest, AMergeComesFirst) {
     EXPECT_FALSE(planner.Plan({BubbleType::Spear, 1, true}).merge);
     EXPECT_FALSE(planner.Plan({BubbleType::Dagger, 1, false}).merge);
     EXPECT_FALSE(planner.Plan({BubbleType::Dagger, 2, true}).merge) << "the daggers there are level 1";
+
+    // Plans sharing one fan of flights choose as plans of their own do, whichever unit comes first.
+    ShotPlanner::Fan fan;
+    for (const ShotUnit unit : {ShotUnit{BubbleType::Spear, 1, true}, ShotUnit{BubbleType::Dagger, 1, true},
+                                ShotUnit{BubbleType::Dagger, 1, false}}) {
+        const ShotPlanner::Shot own = planner.Plan(unit), shared = planner.Plan(unit, fan);
+        EXPECT_EQ(shared.direction, own.direction);
+        EXPECT_EQ(shared.cell, own.cell);
+        EXPECT_EQ(shared.merge, own.merge);
+        EXPECT_EQ(shared.score, own.score);
+    }
 }
 
 TEST_F(PlanTest, WithoutAMergeItGoesForTheEnemyClosestToTheDangerZone) {
