@@ -56,7 +56,22 @@ glm::vec2 ShotPlanner::DirectionAt(float degreesFromUp) {
     return {std::sin(r), std::cos(r)};
 }
 
-ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
+std::vector<ShotPlanner::FromLaunch> ShotPlanner::UnitsFromLaunch() const {
+    std::vector<FromLaunch> out;
+    out.reserve(world.units.size());
+    for (const ShotWorld::Circle& c : world.units) {
+        const float r = world.radius + c.radius;
+        const float nearest = glm::length(world.launch - c.centre) - r;
+        if (!std::isfinite(nearest)) return {};
+        out.push_back({c.centre, r, nearest});
+    }
+    std::sort(out.begin(), out.end(), [](const FromLaunch& a, const FromLaunch& b) { return a.nearest < b.nearest; });
+    return out;
+}
+
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const { return Trace(direction, {}); }
+
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction, const std::vector<FromLaunch>& fromLaunch) const {
     Landing landing;
     const float length = glm::length(direction);
     if (length <= 0.00001f) return landing;
@@ -86,10 +101,21 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
         // one surely beyond the rebound point or the nearest touch so far is skipped before the root. The
         // least distance is the same in any order, so the answer is too.
         float hit = kNone;
-        for (const ShotWorld::Circle& c : world.units) {
-            const float r = world.radius + c.radius;
-            if (-glm::dot(pos - c.centre, u) - r > std::min(edge, hit) + 1e-3f) continue;
-            hit = std::min(hit, RayCircle(pos, u, c.centre, r));
+        if (bounce == 0 && !fromLaunch.empty()) {
+            // From the launch point the units come nearest first: once one cannot be touched before
+            // the rebound point or the nearest touch so far, none after it can (the margin covers
+            // the rounding of both distances).
+            for (const FromLaunch& c : fromLaunch) {
+                if (c.nearest - 1e-2f > std::min(edge, hit)) break;
+                if (-glm::dot(pos - c.centre, u) - c.radius > std::min(edge, hit) + 1e-3f) continue;
+                hit = std::min(hit, RayCircle(pos, u, c.centre, c.radius));
+            }
+        } else {
+            for (const ShotWorld::Circle& c : world.units) {
+                const float r = world.radius + c.radius;
+                if (-glm::dot(pos - c.centre, u) - r > std::min(edge, hit) + 1e-3f) continue;
+                hit = std::min(hit, RayCircle(pos, u, c.centre, r));
+            }
         }
         for (const ShotWorld::Box& b : world.gates) {
             const glm::vec2 grow(world.radius);
@@ -206,14 +232,16 @@ int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
     return best;
 }
 
-bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const {
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const { return IsStable(direction, landing, {}); }
+
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing, const std::vector<FromLaunch>& fromLaunch) const {
     if (!landing.hit || landing.cell < 0) return false;
     // The physics notices a touch up to one step late, a little deeper along the path.
     for (float late : {0.12f, 0.24f})
         if (NearestEmptyCell(landing.contact + landing.heading * late) != landing.cell) return false;
     // The aim is a pointer position, and rebounds are worked out from the last frame's velocity.
     for (float degrees : {-0.6f, 0.6f}) {
-        const Landing near = Trace(Rotate(direction, degrees));
+        const Landing near = Trace(Rotate(direction, degrees), fromLaunch);
         if (!near.hit || near.cell != landing.cell) return false;
     }
     return true;
@@ -284,11 +312,12 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
 }
 
 ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
+    const std::vector<FromLaunch> fromLaunch = UnitsFromLaunch();
     if (fan.landings.empty()) {
         for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
             const glm::vec2 direction = DirectionAt(angle);
             fan.directions.push_back(direction);
-            fan.landings.push_back(Trace(direction));
+            fan.landings.push_back(Trace(direction, fromLaunch));
         }
         fan.stable.assign(fan.landings.size(), -1);
     }
@@ -309,7 +338,7 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
         // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
         float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
         if (total <= bestTotal) continue;
-        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing) ? 1 : 0;
+        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing, fromLaunch) ? 1 : 0;
         if (fan.stable[i] == 0) total -= 10000.0f;
         if (total <= bestTotal) continue;
         bestTotal = total;

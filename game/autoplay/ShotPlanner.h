@@ -112,6 +112,17 @@ public:
     static glm::vec2 DirectionAt(float degreesFromUp);
 
 private:
+    // A unit as the first stretch of every flight sees it: from the launch point, no touch can come
+    // nearer than `nearest`.
+    struct FromLaunch {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;  // the shot's and the unit's
+        float nearest = 0.0f;
+    };
+    // The units nearest first; empty when a position is not finite (then every unit is looked at).
+    std::vector<FromLaunch> UnitsFromLaunch() const;
+    Landing Trace(glm::vec2 direction, const std::vector<FromLaunch>& fromLaunch) const;
+    bool IsStable(glm::vec2 direction, const Landing& landing, const std::vector<FromLaunch>& fromLaunch) const;
     int NearestEmptyCellScanned(glm::vec2 point) const;
 
     const ShotWorld& world;

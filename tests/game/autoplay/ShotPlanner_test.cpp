@@ -212,3 +212,37 @@ TEST(ShotPlannerTest, TheNearestEmptyCellIsTheFirstListedOfTheNearest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShotPlannerTest, APlansFlightsAreThoseTracedOneByOne) {
+    // The plan traces its fan with shortcuts of its own; each flight must be the one Trace gives.
+    // Fields of scattered units of mixed sizes, some over or right by the launch point, a drifting
+    // grid and a gate.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-5.0f, 5.0f), down(-7.0f, 9.0f), size(0.2f, 0.8f);
+    for (int field = 0; field < 30; ++field) {
+        ShotWorld world;
+        world.launch = {across(random) * 0.3f, -7.4f};
+        world.drift = {across(random) * 0.1f, -0.05f};
+        world.gates.push_back({{-5.4f, 9.3f}, {5.4f, 10.0f}});
+        for (int i = 0; i < 40; ++i) world.units.push_back({{across(random), down(random)}, size(random)});
+        if (field % 3 == 0) world.units.push_back({world.launch + glm::vec2(0.3f, 0.2f), 0.5f});
+        if (field % 3 == 1) world.units.push_back({world.launch + glm::vec2(0.0f, 1.0f + 1e-4f), 0.5f});
+        for (int i = 0; i < 30; ++i) world.cells.push_back({{across(random), down(random)}, -1, {}});
+        ShotPlanner planner(world);
+        ShotPlanner::Fan fan;
+        planner.Plan({BubbleType::Dagger, 1, false}, fan);
+        ASSERT_EQ(fan.landings.size(), fan.directions.size());
+        for (size_t i = 0; i < fan.landings.size(); ++i) {
+            const ShotPlanner::Landing one = planner.Trace(fan.directions[i]);
+            const ShotPlanner::Landing& planned = fan.landings[i];
+            ASSERT_EQ(planned.hit, one.hit) << "field " << field << ", direction " << i;
+            EXPECT_EQ(planned.contact, one.contact) << "field " << field << ", direction " << i;
+            EXPECT_EQ(planned.bounces, one.bounces) << "field " << field << ", direction " << i;
+            EXPECT_EQ(planned.cell, one.cell) << "field " << field << ", direction " << i;
+        }
+    }
+}
+
+}  // namespace
