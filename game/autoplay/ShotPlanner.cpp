@@ -56,22 +56,28 @@ glm::vec2 ShotPlanner::DirectionAt(float degreesFromUp) {
     return {std::sin(r), std::cos(r)};
 }
 
-std::vector<ShotPlanner::FromLaunch> ShotPlanner::UnitsFromLaunch() const {
-    std::vector<FromLaunch> out;
-    out.reserve(world.units.size());
+ShotPlanner::Obstacles ShotPlanner::Prepare() const {
+    Obstacles out;
+    out.fromLaunch.reserve(world.units.size());
+    out.byHeight.reserve(world.units.size());
     for (const ShotWorld::Circle& c : world.units) {
         const float r = world.radius + c.radius;
         const float nearest = glm::length(world.launch - c.centre) - r;
-        if (!std::isfinite(nearest)) return {};
-        out.push_back({c.centre, r, nearest});
+        const float lowest = c.centre.y - r;
+        if (!std::isfinite(nearest) || !std::isfinite(lowest) || !std::isfinite(r)) return {};
+        out.fromLaunch.push_back({c.centre, r, nearest});
+        out.byHeight.push_back({c.centre, r, lowest});
+        out.largest = std::max(out.largest, r);
     }
-    std::sort(out.begin(), out.end(), [](const FromLaunch& a, const FromLaunch& b) { return a.nearest < b.nearest; });
+    const auto byKey = [](const Obstacle& a, const Obstacle& b) { return a.key < b.key; };
+    std::sort(out.fromLaunch.begin(), out.fromLaunch.end(), byKey);
+    std::sort(out.byHeight.begin(), out.byHeight.end(), byKey);
     return out;
 }
 
-ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const { return Trace(direction, {}); }
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const { return Trace(direction, nullptr); }
 
-ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction, const std::vector<FromLaunch>& fromLaunch) const {
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction, const Obstacles* obstacles) const {
     Landing landing;
     const float length = glm::length(direction);
     if (length <= 0.00001f) return landing;
@@ -101,15 +107,27 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction, const std::vector<F
         // one surely beyond the rebound point or the nearest touch so far is skipped before the root. The
         // least distance is the same in any order, so the answer is too.
         float hit = kNone;
-        if (bounce == 0 && !fromLaunch.empty()) {
-            // From the launch point the units come nearest first: once one cannot be touched before
-            // the rebound point or the nearest touch so far, none after it can (the margin covers
-            // the rounding of both distances).
-            for (const FromLaunch& c : fromLaunch) {
-                if (c.nearest - 1e-2f > std::min(edge, hit)) break;
-                if (-glm::dot(pos - c.centre, u) - c.radius > std::min(edge, hit) + 1e-3f) continue;
-                hit = std::min(hit, RayCircle(pos, u, c.centre, c.radius));
+        // The units in an order in which the least distance of a touch only grows: once one cannot
+        // be touched before the rebound point or the nearest touch so far, none after it can (the
+        // margins cover the rounding of both distances).
+        const auto nearestFirst = [&](const Obstacle* from, const Obstacle* to, auto leastTouch) {
+            for (const Obstacle* c = from; c != to; ++c) {
+                if (leastTouch(*c) - 1e-2f > std::min(edge, hit)) break;
+                if (-glm::dot(pos - c->centre, u) - c->radius > std::min(edge, hit) + 1e-3f) continue;
+                hit = std::min(hit, RayCircle(pos, u, c->centre, c->radius));
             }
+        };
+        if (obstacles && !obstacles->fromLaunch.empty() && bounce == 0) {
+            const std::vector<Obstacle>& list = obstacles->fromLaunch;
+            nearestFirst(list.data(), list.data() + list.size(), [](const Obstacle& c) { return c.key; });
+        } else if (obstacles && !obstacles->byHeight.empty() && u.y > 0.05f) {
+            // Going up, a touch is no nearer than the climb to the circle's lowest point; a circle
+            // wholly below the start is never touched (nor holds the start).
+            const std::vector<Obstacle>& list = obstacles->byHeight;
+            const float below = pos.y - 2.0f * obstacles->largest - 1e-2f;
+            const Obstacle* from = std::lower_bound(list.data(), list.data() + list.size(), below,
+                                                    [](const Obstacle& c, float y) { return c.key < y; });
+            nearestFirst(from, list.data() + list.size(), [&](const Obstacle& c) { return (c.key - pos.y) / u.y; });
         } else {
             for (const ShotWorld::Circle& c : world.units) {
                 const float r = world.radius + c.radius;
@@ -232,16 +250,16 @@ int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
     return best;
 }
 
-bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const { return IsStable(direction, landing, {}); }
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const { return IsStable(direction, landing, nullptr); }
 
-bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing, const std::vector<FromLaunch>& fromLaunch) const {
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing, const Obstacles* obstacles) const {
     if (!landing.hit || landing.cell < 0) return false;
     // The physics notices a touch up to one step late, a little deeper along the path.
     for (float late : {0.12f, 0.24f})
         if (NearestEmptyCell(landing.contact + landing.heading * late) != landing.cell) return false;
     // The aim is a pointer position, and rebounds are worked out from the last frame's velocity.
     for (float degrees : {-0.6f, 0.6f}) {
-        const Landing near = Trace(Rotate(direction, degrees), fromLaunch);
+        const Landing near = Trace(Rotate(direction, degrees), obstacles);
         if (!near.hit || near.cell != landing.cell) return false;
     }
     return true;
@@ -312,12 +330,12 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
 }
 
 ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
-    const std::vector<FromLaunch> fromLaunch = UnitsFromLaunch();
+    const Obstacles obstacles = Prepare();
     if (fan.landings.empty()) {
         for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
             const glm::vec2 direction = DirectionAt(angle);
             fan.directions.push_back(direction);
-            fan.landings.push_back(Trace(direction, fromLaunch));
+            fan.landings.push_back(Trace(direction, &obstacles));
         }
         fan.stable.assign(fan.landings.size(), -1);
     }
@@ -338,7 +356,7 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
         // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
         float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
         if (total <= bestTotal) continue;
-        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing, fromLaunch) ? 1 : 0;
+        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing, &obstacles) ? 1 : 0;
         if (fan.stable[i] == 0) total -= 10000.0f;
         if (total <= bestTotal) continue;
         bestTotal = total;

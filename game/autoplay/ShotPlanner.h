@@ -112,17 +112,24 @@ public:
     static glm::vec2 DirectionAt(float degreesFromUp);
 
 private:
-    // A unit as the first stretch of every flight sees it: from the launch point, no touch can come
-    // nearer than `nearest`.
-    struct FromLaunch {
+    // A unit made ready for a plan's many flights: the circle a shot touches it at, and the least
+    // distance of a touch from the launch point (or its circle's lowest point).
+    struct Obstacle {
         glm::vec2 centre{0.0f};
         float radius = 0.0f;  // the shot's and the unit's
-        float nearest = 0.0f;
+        float key = 0.0f;
     };
-    // The units nearest first; empty when a position is not finite (then every unit is looked at).
-    std::vector<FromLaunch> UnitsFromLaunch() const;
-    Landing Trace(glm::vec2 direction, const std::vector<FromLaunch>& fromLaunch) const;
-    bool IsStable(glm::vec2 direction, const Landing& landing, const std::vector<FromLaunch>& fromLaunch) const;
+    // The units nearest the launch point first (for every flight's first stretch), and lowest
+    // first (for the later stretches that go up); both empty when a position is not finite, and
+    // then every unit is looked at.
+    struct Obstacles {
+        std::vector<Obstacle> fromLaunch;
+        std::vector<Obstacle> byHeight;
+        float largest = 0.0f;  // radius
+    };
+    Obstacles Prepare() const;
+    Landing Trace(glm::vec2 direction, const Obstacles* obstacles) const;
+    bool IsStable(glm::vec2 direction, const Landing& landing, const Obstacles* obstacles) const;
     int NearestEmptyCellScanned(glm::vec2 point) const;
 
     const ShotWorld& world;
