@@ -33,6 +33,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/BalanceRunner.h"
+#include "game/autoplay/BattleReader.h"
 #include "game/autoplay/ShotPlanner.h"
 #include "game/combat/ProjectileController.h"
 #include "game/frame/SaveSystem.h"
@@ -313,6 +314,22 @@ void BM_StressBattleAllocations(benchmark::State& state) {
     state.counters["arrows"] = battle.ArrowsInFlight();
 }
 BENCHMARK(BM_StressBattleAllocations)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(700);
+
+// The built-in player's look at the stress battle (12 rows, every cell held) before it plans.
+void BM_BattleRead(benchmark::State& state) {
+    StressWorld battle(12);
+    battle.Frames(10);
+    BattleReader reader;
+    reader.Attach(*engine::SceneManager::ActiveScene());
+    ShotWorld world;
+    for (auto _ : state) {
+        reader.Read(world, nullptr);
+        benchmark::DoNotOptimize(world.cells.data());
+    }
+    state.counters["cells"] = static_cast<double>(world.cells.size());
+    state.counters["units"] = static_cast<double>(world.units.size());
+}
+BENCHMARK(BM_BattleRead)->Unit(benchmark::kMicrosecond);
 
 // The built-in player's plan for a unit on the launcher, over a battle-like field: a 10-wide grid of 9
 // rows (rows half a cell apart) under the gate, the top two rows and a few cells below them held by
