@@ -149,6 +149,41 @@ TEST(ShotPlannerTest, AMergeBehindAnObstacleIsReachedOffASideEdge) {
     EXPECT_EQ(planner.Trace(shot.direction).cell, 0);
 }
 
+TEST_F(PlanTest, AReadLeavesNothingOfTheWorldBeforeAndNumbersCellsByTheirFirstListing) {
+    Load({"D* D* D*", "D  d  .", "  .  .  ."});
+    ShotWorld fresh;
+    reader.Read(fresh, nullptr);
+    // A world left from a larger battle, read over.
+    ShotWorld used;
+    used.cells.assign(40, {{7.0f, 7.0f}, 3, {1, 2, 3}});
+    used.units.assign(50, {{1.0f, 1.0f}, 2.0f});
+    used.gates.assign(3, {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    used.occupants.assign(5, {});
+    reader.Read(used, nullptr);
+    ASSERT_EQ(used.cells.size(), fresh.cells.size());
+    for (size_t i = 0; i < fresh.cells.size(); ++i) {
+        EXPECT_EQ(used.cells[i].position, fresh.cells[i].position) << i;
+        EXPECT_EQ(used.cells[i].occupant, fresh.cells[i].occupant) << i;
+        EXPECT_EQ(used.cells[i].neighbours, fresh.cells[i].neighbours) << i;
+    }
+    EXPECT_EQ(used.units.size(), fresh.units.size());
+    EXPECT_EQ(used.gates.size(), fresh.gates.size());
+    EXPECT_EQ(used.occupants.size(), fresh.occupants.size());
+
+    // A holder listed again (and an empty entry) adds no cell; cells go by the first listings.
+    auto& holders = grid.grid->bubblesHolders;
+    const size_t count = holders.size();
+    holders.insert(holders.begin() + 1, holders.back());
+    holders.insert(holders.begin() + 2, holders.front());
+    holders.insert(holders.begin() + 3, nullptr);
+    reader.Read(used, nullptr);
+    ASSERT_EQ(used.cells.size(), count);
+    EXPECT_EQ(used.cells[0].position, fresh.cells[0].position);
+    EXPECT_EQ(used.cells[1].position, fresh.cells[count - 1].position);
+    for (size_t i = 2; i < count; ++i) EXPECT_EQ(used.cells[i].position, fresh.cells[i - 1].position) << i;
+    holders.erase(holders.begin() + 1, holders.begin() + 4);
+}
+
 TEST_F(PlanTest, NothingToPlanWhenNoCellIsFree) {
     Load({"D* D* D*", "D  D  D"});
     world.launch = {-3.0f, -5.0f};
