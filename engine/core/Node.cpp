@@ -173,6 +173,15 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 
+glm::vec3 Node::InverseTransformVector(const glm::vec3& world) const {
+    // Undo each level's scale and turn from the top of the chain down: the inverse of the product,
+    // without making and inverting a 4x4 matrix.
+    const glm::vec3 v = parent ? parent->InverseTransformVector(world) : world;
+    const bool turned = localRotation.w != 1.0f || localRotation.x != 0.0f || localRotation.y != 0.0f ||
+                        localRotation.z != 0.0f;
+    return (turned ? glm::inverse(localRotation) * v : v) / localScale;
+}
+
 glm::vec3 Node::Position() const {
     if (!parent) return localPosition;
     Refresh();

@@ -70,6 +70,8 @@ public:
     glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // A world direction and length in this node's local terms: turned and scaled back, not moved.
+    glm::vec3 InverseTransformVector(const glm::vec3& world) const;
 
     // Marks a loop that reads many placements and moves no node. Kept for its callers: a cached
     // world value is now known fresh without a look up the chain, so a batch costs and changes nothing.

@@ -68,6 +68,15 @@ TEST_F(Chain, ReparentingAndSettersAreSeen) {
     EXPECT_EQ(leaf.Position(), Expected(leaf));
 }
 
+TEST_F(Chain, AVectorComesBackTurnedAndScaledNotMoved) {
+    mid.SetLocalScale({0.5f, 3.0f, 1.0f});  // uneven under a turned parent
+    for (const glm::vec3 v : {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(-0.3f, 2.5f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)}) {
+        const glm::vec3 local = leaf.InverseTransformVector(v);
+        EXPECT_NEAR(glm::distance(local, leaf.InverseTransformPoint(leaf.Position() + v)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(leaf.TransformPoint(local) - leaf.Position(), v), 0.0f, 1e-5f);
+    }
+}
+
 TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {
     (void)leaf.Position();
     root.SetLocalX(10.0f);
