@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ZAngle.h"
 
 namespace engine {
 namespace {
@@ -22,11 +23,6 @@ std::uint64_t nextColliderOrder = 1;
 // Changes whenever a body comes or goes in any world (what FindBodyFor's answer depends on, with
 // the hierarchy).
 std::uint64_t bodiesVersion = 1;
-
-float ZAngle(const glm::quat& q) {
-    glm::vec3 right = q * glm::vec3(1.0f, 0.0f, 0.0f);
-    return std::atan2(right.y, right.x);
-}
 
 glm::mat3 LocalMatrix(const Node& n) {
     const float a = ZAngle(n.LocalRotation());
@@ -89,9 +85,9 @@ PhysicsWorld::~PhysicsWorld() {
     world.SetContactFilter(nullptr);
 }
 
-Pose2D PhysicsWorld::NodePose(const Node& node) {
+Pose2D PhysicsWorld::NodePose(const Node& node, ZAngleMemo& angle) {
     glm::vec3 p = node.Position();
-    return Pose2D{{p.x, p.y}, ZAngle(node.Rotation())};
+    return Pose2D{{p.x, p.y}, angle.Of(node.Rotation())};
 }
 
 Collider2D* PhysicsWorld::ColliderOf(const b2Fixture* f) {
@@ -106,7 +102,7 @@ b2Body* PhysicsWorld::BodyOf(const Collider2D& c) {
 // ---- registration -------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-    Pose2D pose = NodePose(rb.GetNode());
+    Pose2D pose = NodePose(rb.GetNode(), rb.poseAngle);
     if (!Finite(pose)) pose = Pose2D{};
     b2BodyDef def;
     def.type = rb.bodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
@@ -239,7 +235,7 @@ Rigidbody2D* PhysicsWorld::AttachCollider(Collider2D& c) {
         DropFixtures(c);
         c.attached = rb;
         if (!rb) {
-            Pose2D pose = NodePose(c.GetNode());
+            Pose2D pose = NodePose(c.GetNode(), c.poseAngle);
             if (!Finite(pose)) pose = Pose2D{};
             b2BodyDef def;
             def.type = b2_kinematicBody;
@@ -253,7 +249,7 @@ Rigidbody2D* PhysicsWorld::AttachCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
-    const Pose2D pose = NodePose(c.GetNode());
+    const Pose2D pose = NodePose(c.GetNode(), c.poseAngle);
     if (Finite(pose) && (V(body.GetPosition()) != pose.position || body.GetAngle() != pose.angle))
         body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
 }
@@ -406,7 +402,7 @@ void PhysicsWorld::Migrate() {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
-    const Pose2D pose = NodePose(rb.GetNode());
+    const Pose2D pose = NodePose(rb.GetNode(), rb.poseAngle);
     if (pose.position == rb.syncedPosition && pose.angle == rb.syncedAngle) return;
     if (!Finite(pose)) return;
     rb.body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
@@ -434,7 +430,7 @@ void PhysicsWorld::WriteBack(Rigidbody2D& rb) {
     if (a != rb.bodyAngle) n.SetRotation(Node::AngleZ(glm::degrees(a)));
     rb.bodyPosition = p;
     rb.bodyAngle = a;
-    const Pose2D pose = NodePose(n);
+    const Pose2D pose = NodePose(n, rb.poseAngle);
     rb.syncedPosition = pose.position;
     rb.syncedAngle = pose.angle;
 }
