@@ -54,6 +54,15 @@ bool Finite(const Pose2D& p) {
     return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.angle);
 }
 
+// Whether two fixtures' boxes (each holds its shape, skin included, where its body is now) are
+// apart by more than Box2D's touching tolerance (b2TestOverlap counts 10 epsilon as touching), with
+// a wide margin for rounding: such shapes cannot overlap, and the box test is far cheaper.
+bool BoxesApart(const b2AABB& a, const b2AABB& b) {
+    constexpr float kMargin = 1e-3f;
+    return a.lowerBound.x > b.upperBound.x + kMargin || b.lowerBound.x > a.upperBound.x + kMargin ||
+           a.lowerBound.y > b.upperBound.y + kMargin || b.lowerBound.y > a.upperBound.y + kMargin;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsModule& m, Scene& s) : module(m), scene(&s), world(b2Vec2(0.0f, 0.0f)) {
@@ -490,6 +499,7 @@ void PhysicsWorld::FindKinematicTriggers() {
             if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
             if (oc->isTrigger && oc->order < trigger->order) return true;  // found from its side
             if (!LayersCollide(trigger->GetEntity().layer, oc->GetEntity().layer)) return true;
+            if (BoxesApart(fixture->GetAABB(0), other->GetAABB(0))) return true;
             if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, fixture->GetBody()->GetTransform(),
                                ob->GetTransform()))
                 return true;
