@@ -42,6 +42,16 @@ glm::mat3 ToBody(const Node& node, const Node& bodyNode) {
     return glm::mat3(glm::vec3(s.x, 0.0f, 0.0f), glm::vec3(0.0f, s.y, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)) * m;
 }
 
+// ToBody for a collider on its body's own node, from the node's lossy scale: the scale matrix times
+// the identity, with the same bits (adding the products by 0 turns a -0 into +0; a scale that is not
+// finite takes the product itself, whose zeros then become NaN).
+glm::mat3 ToOwnBody(const glm::vec3& s) {
+    if (!std::isfinite(s.x) || !std::isfinite(s.y))
+        return glm::mat3(glm::vec3(s.x, 0.0f, 0.0f), glm::vec3(0.0f, s.y, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)) *
+               glm::mat3(1.0f);
+    return glm::mat3(glm::vec3(s.x + 0.0f, 0.0f, 0.0f), glm::vec3(0.0f, s.y + 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
 bool LayersCollide(int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return (Physics2D::CollisionMask(a) >> b) & 1;
@@ -264,8 +274,9 @@ void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
 }
 
 bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
-    const glm::mat3 toBody = ToBody(c.GetNode(), rb ? rb->GetNode() : c.GetNode());
-    const glm::vec3 lossy = c.GetNode().LossyScale();
+    const Node& node = c.GetNode();
+    const glm::vec3 lossy = node.LossyScale();
+    const glm::mat3 toBody = rb && &rb->GetNode() != &node ? ToBody(node, rb->GetNode()) : ToOwnBody(lossy);
     const float radiusScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
     if (!c.rebuild && !c.ShapeChanged() && toBody == c.builtToBody && radiusScale == c.builtRadiusScale &&
         c.offset == c.builtOffset)
