@@ -34,6 +34,11 @@ void Node::TellWatchers(bool self) {
             if (child->watcher || child->watchedBelow) child->TellWatchers(true);
 }
 
+void Node::KeepOnlyMoved() {
+    onlyMoved = localRotation.w == 1.0f && localRotation.x == 0.0f && localRotation.y == 0.0f &&
+                localRotation.z == 0.0f && localScale.x == 1.0f && localScale.y == 1.0f && localScale.z == 1.0f;
+}
+
 void Node::MarkStale() {
     cache.stale = true;
     cache.have = 0;
@@ -45,12 +50,14 @@ void Node::SetLocalRotation(const glm::quat& rotation) {
     // The same bits again (a child held upright under a settled parent, say) leave every world value as it is.
     const bool same = std::memcmp(&localRotation, &rotation, sizeof rotation) == 0;
     localRotation = rotation;
+    KeepOnlyMoved();
     if (!same) Reshaped(kPosition | kScale);
     else if (watchedBelow) TellWatchers(false);
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
     localScale = scale;
+    KeepOnlyMoved();
     Reshaped(kPosition | kRotation);
 }
 
@@ -159,11 +166,8 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     // building a 4x4 matrix per level (positions are asked for all the time: targets, reach, aim).
     // A node that is only moved (no turn, scale 1, as most holders of units are) adds its position:
     // for a finite point without a -0 the turn adds only zeros, so the bits are the same.
-    const bool plainNode = localRotation.w == 1.0f && localRotation.x == 0.0f && localRotation.y == 0.0f &&
-                           localRotation.z == 0.0f && localScale.x == 1.0f && localScale.y == 1.0f &&
-                           localScale.z == 1.0f;
     const auto plain = [](float v) { return std::isfinite(v) && (v != 0.0f || !std::signbit(v)); };
-    const glm::vec3 p = plainNode && plain(local.x) && plain(local.y) && plain(local.z)
+    const glm::vec3 p = onlyMoved && plain(local.x) && plain(local.y) && plain(local.z)
                             ? localPosition + local
                             : localPosition + localRotation * (localScale * local);
     return parent ? parent->TransformPoint(p) : p;

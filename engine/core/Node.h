@@ -127,6 +127,7 @@ private:
         if ((watcher && movesSelf) || watchedBelow) TellWatchers(movesSelf);
     }
     void MarkStale();
+    void KeepOnlyMoved();
     void Reshaped(std::uint8_t keep);
     // Tells the watchers of this node (if `self`) and of the nodes below it that they may have moved.
     void TellWatchers(bool self);
@@ -150,6 +151,8 @@ private:
     int watchTag = 0;
     // Some node below this one is or was watched (never cleared: a stale mark costs a look, no more).
     bool watchedBelow = false;
+    // Not turned and of scale 1: the node only moves what it holds (kept by the rotation and scale setters).
+    bool onlyMoved = true;
     mutable Cache cache;
 };
 
