@@ -40,10 +40,17 @@ void Node::KeepOnlyMoved() {
 }
 
 void Node::MarkStale() {
-    cache.stale = true;
+    cache.state = kStale;
     cache.have = 0;
     for (Node* child : children)
-        if (!child->cache.stale) child->MarkStale();
+        if (child->cache.state != kStale) child->MarkStale();
+}
+
+void Node::MarkMoved() {
+    cache.state = kMoved;
+    cache.have &= kRotation | kScale;
+    for (Node* child : children)
+        if (child->cache.state == kFresh) child->MarkMoved();
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
@@ -64,17 +71,17 @@ void Node::SetLocalScale(const glm::vec3& scale) {
 // The node's own rotation or scale changed. Its world position depends only on its local position and its
 // ancestors, so it stays, as do the values in `keep`; everything below goes stale.
 void Node::Reshaped(std::uint8_t keep) {
-    if (!cache.stale) {
+    if (cache.state != kStale) {
         cache.have &= keep;
         for (Node* child : children)
-            if (!child->cache.stale) child->MarkStale();
+            if (child->cache.state != kStale) child->MarkStale();
     }
     if (watchedBelow) TellWatchers(false);
 }
 
 void Node::RefreshChain() const {
     if (parent) parent->Refresh();
-    cache.stale = false;
+    cache.state = kFresh;
 }
 
 const glm::quat& Node::CachedRotation() const {
@@ -130,7 +137,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (parent) parent->children.push_back(this);
     entity->UpdateActiveInHierarchy();
     ++Entity::structureVersion;
-    if (!cache.stale) MarkStale();
+    if (cache.state != kStale) MarkStale();
     if (watcher || watchedBelow)
         for (Node* n = parent; n && !n->watchedBelow; n = n->parent) n->watchedBelow = true;
     if (worldPositionStays) {

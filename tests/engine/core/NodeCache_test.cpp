@@ -52,6 +52,20 @@ TEST_F(Chain, WorldValuesFollowEveryPlainWriteOfAnyLevel) {
         EXPECT_EQ(leaf.LossyScale(), root.LocalScale() * mid.LocalScale() * leaf.LocalScale()) << n;
         ++n;
     }
+    // Two writes with nothing asked between them, in every order (a move keeps the turns and scales
+    // below it; a turn or a scale after it must still reach them).
+    for (auto first : writes)
+        for (auto second : writes) {
+            (void)leaf.Position();
+            (void)leaf.Rotation();
+            (void)leaf.LossyScale();
+            first(*this);
+            second(*this);
+            ASSERT_EQ(leaf.Rotation(), root.LocalRotation() * mid.LocalRotation() * leaf.LocalRotation());
+            ASSERT_EQ(mid.LossyScale(), root.LocalScale() * mid.LocalScale());
+            ASSERT_EQ(leaf.LossyScale(), root.LocalScale() * mid.LocalScale() * leaf.LocalScale());
+            ASSERT_EQ(leaf.Position(), Expected(leaf));
+        }
 }
 
 TEST_F(Chain, ReparentingAndSettersAreSeen) {
