@@ -188,6 +188,7 @@ glm::vec3 Node::InverseTransformVector(const glm::vec3& world) const {
     // Undo each level's scale and turn from the top of the chain down: the inverse of the product,
     // without making and inverting a 4x4 matrix.
     const glm::vec3 v = parent ? parent->InverseTransformVector(world) : world;
+    if (onlyMoved) return v;
     const bool turned = localRotation.w != 1.0f || localRotation.x != 0.0f || localRotation.y != 0.0f ||
                         localRotation.z != 0.0f;
     return (turned ? glm::inverse(localRotation) * v : v) / localScale;
