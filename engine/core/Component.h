@@ -57,9 +57,13 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
-    // One per component class: the address tells the classes apart.
+    // One per component class: the address tells the classes apart; the index, handed out the first
+    // time a cast asks about the class, numbers the classes for the casts' tables.
+    struct ClassKey {
+        int index = -1;
+    };
     template <class T>
-    static constexpr char kTypeKey = 0;
+    static inline ClassKey kTypeKey{};
 
 private:
     friend class Entity;
@@ -73,7 +77,7 @@ private:
     bool live = false;
     bool started = false;
     bool destroyed = false;
-    const void* typeKey = nullptr;  // &kTypeKey<its class>
+    ClassKey* typeKey = nullptr;  // &kTypeKey<its class>
     bool runsUpdate = true;  // the class has an Update of its own
     bool runsFixedUpdate = true;
 };

@@ -83,25 +83,27 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    // `c` as a T, or nullptr. What dynamic_cast says for each class of component is remembered by
-    // the class's type key, so a search asks the C++ runtime once per pair of classes only.
+    // `c` as a T, or nullptr. What dynamic_cast says for each class of component is remembered in a
+    // table by the class's index, so a search asks the C++ runtime once per pair of classes only.
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_same_v<T, Component>) {
             return c;
         } else {
+            enum : std::uint8_t { kUnasked, kIs, kIsNot };
             struct Known {
-                const void* key;
-                std::ptrdiff_t offset;  // from the Component to the T inside it
-                bool is;
+                std::ptrdiff_t offset = 0;  // from the Component to the T inside it
+                std::uint8_t answer = kUnasked;
             };
             static std::vector<Known> known;
             if (!c->typeKey) return dynamic_cast<T*>(c);
-            for (const Known& k : known)
-                if (k.key == c->typeKey)
-                    return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+            const size_t index = ClassIndex(*c->typeKey);
+            if (index < known.size() && known[index].answer != kUnasked)
+                return known[index].answer == kIs ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + known[index].offset)
+                                                  : nullptr;
             T* t = dynamic_cast<T*>(c);
-            known.push_back({c->typeKey, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr});
+            if (index >= known.size()) known.resize(index + 1);
+            known[index] = {t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t ? kIs : kIsNot};
             return t;
         }
     }
@@ -121,6 +123,13 @@ public:
     static std::uint64_t StructureVersion() { return structureVersion; }
 
 private:
+    // The class's index, handed out on first ask.
+    static size_t ClassIndex(Component::ClassKey& key) {
+        static int next = 0;
+        if (key.index < 0) key.index = next++;
+        return static_cast<size_t>(key.index);
+    }
+
     friend class Node;
     friend class Scene;
     friend class SceneManager;
