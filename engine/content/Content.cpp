@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
@@ -230,12 +231,10 @@ private:
         }
         if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
         Touch(*target);
-        std::string savedScope = reader.scope, savedField = reader.field;
-        reader.scope = scope;
-        reader.field = typeName;
+        std::string savedScope = std::exchange(reader.scope, scope), savedField = std::exchange(reader.field, typeName);
         type->ReadFields(static_cast<Component*>(target), c, reader, "enabled");
-        reader.scope = savedScope;
-        reader.field = savedField;
+        reader.scope = std::move(savedScope);
+        reader.field = std::move(savedField);
     }
 
     // "override": { "ComponentType": {fields}, "childId/ComponentType": {fields} } on a template instance.
@@ -277,16 +276,15 @@ private:
             return nullptr;
         }
         std::vector<std::string> errs;
-        const std::shared_ptr<const json> desc = LoadTemplateJson(name, errs);
-        if (!desc) {
+        const Template* t = LoadTemplate(name, errs);
+        if (!t) {
             for (auto& e : errs) reader.Error(e);
             return nullptr;
         }
         building.insert(name);
-        std::string savedFile = reader.file;
-        reader.file = Content::TemplatePath(name).string();
-        Entity* e = BuildEntity(*desc, parent, scope);
-        reader.file = savedFile;
+        std::string savedFile = std::exchange(reader.file, t->file);
+        Entity* e = BuildEntity(*t->document, parent, scope);
+        reader.file = std::move(savedFile);
         building.erase(name);
         return e;
     }
@@ -303,14 +301,20 @@ private:
         return e;
     }
 
-    // The template's document, read once per build.
-    std::shared_ptr<const json> LoadTemplateJson(const std::string& name, std::vector<std::string>& errs) {
+    struct Template {
+        std::shared_ptr<const json> document;
+        std::string file;
+    };
+
+    // The template's document, read once per build; null when it cannot be read.
+    const Template* LoadTemplate(const std::string& name, std::vector<std::string>& errs) {
         auto it = templateCache.find(name);
-        if (it != templateCache.end()) return it->second;
-        templatesRead.push_back(Content::TemplatePath(name));
-        std::shared_ptr<const json> doc = Content::ReadJsonShared(Content::TemplatePath(name), errs);
-        if (doc) templateCache[name] = doc;
-        return doc;
+        if (it != templateCache.end()) return &it->second;
+        const fs::path path = Content::TemplatePath(name);
+        templatesRead.push_back(path);
+        std::shared_ptr<const json> doc = Content::ReadJsonShared(path, errs);
+        if (!doc) return nullptr;
+        return &templateCache.emplace(name, Template{std::move(doc), path.string()}).first->second;
     }
 
     void Touch(Component& c) {
@@ -328,7 +332,7 @@ private:
     FieldReader& reader;
     std::unordered_map<std::string, Entity*> ids;
     std::unordered_map<std::string, Entity*> prefabs;
-    std::unordered_map<std::string, std::shared_ptr<const json>> templateCache;
+    std::unordered_map<std::string, Template> templateCache;
     std::unordered_set<std::string> building;  // templates being built, outermost first
     std::vector<fs::path> templatesRead;
     std::vector<Origin> origins;  // in the order the components were first described

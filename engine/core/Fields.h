@@ -41,7 +41,8 @@ public:
     std::vector<std::string>& MutableErrors() { return errors; }
 
     // Queues the lookup of an entity id; `apply` receives the entity (never null) once ids are known.
-    void Reference(const std::string& id, std::function<void(Entity&)> apply);
+    // While `apply` runs, `file`, `entity` and `field` are again those of the queued reference.
+    void Reference(std::string id, std::function<void(Entity&)> apply);
     // Runs the queued lookups; unknown ids are errors.
     void ResolveReferences();
 
@@ -235,10 +236,11 @@ template <class C>
 struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void Read(const nlohmann::json& j, C*& out, FieldReader& r) {
         out = nullptr;
-        std::string where = r.file + ": entity '" + r.entity + "': field '" + r.field + "'";
-        ReadEntityReference(j, r, [&out, &r, where](Entity& e) {
+        ReadEntityReference(j, r, [&out, &r](Entity& e) {
             out = e.GetComponent<C>();
-            if (!out) r.MutableErrors().push_back(where + ": entity '" + e.name + "' has no " + ShortTypeName(typeid(C)));
+            if (!out)
+                r.MutableErrors().push_back(r.file + ": entity '" + r.entity + "': field '" + r.field + "': entity '" +
+                                            e.name + "' has no " + ShortTypeName(typeid(C)));
         });
     }
     static void Copy(C*& d, C* const& s, const CloneMap& map) { d = map.Map(s); }
