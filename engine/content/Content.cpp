@@ -79,8 +79,8 @@ public:
 
         Entity* entity = nullptr;
         std::string childScope = scope;
-        if (desc.contains("template")) {
-            const json& t = desc["template"];
+        if (const json* templateName = Key(desc, "template")) {
+            const json& t = *templateName;
             if (!t.is_string()) {
                 FieldReader::FieldScope f(reader, "template");
                 reader.Error("expected a template name");
@@ -97,8 +97,8 @@ public:
         ApplyEntityKeys(desc, *entity);
 
         // Components of the description: a type already on a template root is overridden, others are added.
-        if (desc.contains("components")) {
-            const json& comps = desc["components"];
+        if (const json* components = Key(desc, "components")) {
+            const json& comps = *components;
             FieldReader::FieldScope f(reader, "components");
             if (!comps.is_array()) {
                 reader.Error("expected a list of components");
@@ -106,10 +106,10 @@ public:
                 for (const json& c : comps) ReadComponent(c, *entity, scope);
             }
         }
-        if (desc.contains("override")) ApplyOverrides(desc["override"], *entity, childScope, scope);
-        if (desc.contains("children")) {
+        if (const json* overrides = Key(desc, "override")) ApplyOverrides(*overrides, *entity, childScope, scope);
+        if (const json* children = Key(desc, "children")) {
             FieldReader::FieldScope f(reader, "children");
-            BuildList(desc["children"], &entity->GetNode(), scope);
+            BuildList(*children, &entity->GetNode(), scope);
         }
         return entity;
     }
@@ -134,6 +134,12 @@ public:
     const std::vector<fs::path>& TemplatesRead() const { return templatesRead; }
 
 private:
+    // The value under `key` of an object, or null.
+    static const json* Key(const json& desc, const char* key) {
+        auto it = desc.find(key);
+        return it == desc.end() ? nullptr : &*it;
+    }
+
     // A key that must hold a text: false when it is there with another type.
     static bool TextKey(const json& desc, const char* key, std::string& out) {
         auto it = desc.find(key);
@@ -154,13 +160,13 @@ private:
 
     void ApplyEntityKeys(const json& desc, Entity& e) {
         Node& n = e.GetNode();
-        if (desc.contains("tag")) {
+        if (const json* tag = Key(desc, "tag")) {
             FieldReader::FieldScope f(reader, "tag");
-            FieldTraits<std::string>::Read(desc["tag"], e.tag, reader);
+            FieldTraits<std::string>::Read(*tag, e.tag, reader);
         }
-        if (desc.contains("layer")) {
+        if (const json* layer = Key(desc, "layer")) {
             FieldReader::FieldScope f(reader, "layer");
-            const json& l = desc["layer"];
+            const json& l = *layer;
             if (JsonFits<int>(l) && l.get<int>() >= 0 && l.get<int>() < 32) {
                 e.layer = l.get<int>();
             } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
@@ -169,27 +175,27 @@ private:
                 reader.Error("expected a layer number 0-31 or a layer name");
             }
         }
-        if (desc.contains("active")) {
+        if (const json* activeFlag = Key(desc, "active")) {
             FieldReader::FieldScope f(reader, "active");
             bool active = true;
-            FieldTraits<bool>::Read(desc["active"], active, reader);
+            FieldTraits<bool>::Read(*activeFlag, active, reader);
             e.SetActive(active);
         }
-        if (desc.contains("position")) {
+        if (const json* positionValue = Key(desc, "position")) {
             FieldReader::FieldScope f(reader, "position");
             glm::vec3 position = n.LocalPosition();
-            FieldTraits<glm::vec3>::Read(desc["position"], position, reader);
+            FieldTraits<glm::vec3>::Read(*positionValue, position, reader);
             n.SetLocalPosition(position);
         }
-        if (desc.contains("rotation")) {
+        if (const json* rotationValue = Key(desc, "rotation")) {
             FieldReader::FieldScope f(reader, "rotation");
             glm::quat rotation = n.LocalRotation();
-            FieldTraits<glm::quat>::Read(desc["rotation"], rotation, reader);
+            FieldTraits<glm::quat>::Read(*rotationValue, rotation, reader);
             n.SetLocalRotation(rotation);
         }
-        if (desc.contains("scale")) {
+        if (const json* scaleValue = Key(desc, "scale")) {
             FieldReader::FieldScope f(reader, "scale");
-            const json& s = desc["scale"];
+            const json& s = *scaleValue;
             if (s.is_number()) {
                 float v = 1.0f;
                 if (JsonToFloat(s, v))
@@ -205,11 +211,12 @@ private:
     }
 
     void ReadComponent(const json& c, Entity& e, const std::string& scope) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        const json* type = c.is_object() ? Key(c, "type") : nullptr;
+        if (!type || !type->is_string()) {
             reader.Error("a component needs a \"type\"");
             return;
         }
-        ReadComponentAs(c["type"].get<std::string>(), c, e, scope);
+        ReadComponentAs(type->get_ref<const std::string&>(), c, e, scope);
     }
 
     // Reads the fields of `c` (its "type" and "enabled" keys aside) into the entity's component of that type.
@@ -229,7 +236,8 @@ private:
             }
             target = &type->create(e);
         }
-        if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
+        if (const json* enabled = Key(c, "enabled"); enabled && enabled->is_boolean())
+            target->SetEnabled(enabled->get<bool>());
         Touch(*target);
         std::string savedScope = std::exchange(reader.scope, scope), savedField = std::exchange(reader.field, typeName);
         type->ReadFields(static_cast<Component*>(target), c, reader, "enabled");

@@ -50,10 +50,13 @@ void FieldReader::ResolveReferences() {
     }
 }
 
-FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : reader(r), saved(r.field) {
-    reader.field = saved.empty() ? name : saved + "." + name;
+// The field's name is added in place and cut off again: scopes nest, so the field is the outer one's again
+// when a scope ends.
+FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : reader(r), outerLength(r.field.size()) {
+    if (outerLength > 0) reader.field += '.';
+    reader.field += name;
 }
-FieldReader::FieldScope::~FieldScope() { reader.field = saved; }
+FieldReader::FieldScope::~FieldScope() { reader.field.resize(outerLength); }
 
 FieldReader::EntityScope::EntityScope(FieldReader& r, const std::string& name) : reader(r), saved(r.entity) {
     reader.entity = name;

@@ -59,7 +59,7 @@ public:
 
     private:
         FieldReader& reader;
-        std::string saved;
+        std::size_t outerLength;
     };
     class EntityScope {
     public:
