@@ -83,21 +83,6 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    // Called by Node when re-parenting may have changed whether this subtree is active.
-    void HierarchyActivityMayHaveChanged(bool wasActiveInHierarchy);
-
-    // Told about every entity as it is destroyed (its own destruction or its scene's unload), before
-    // its memory goes. Facilities that keep plain pointers to entities (tweens) drop them here.
-    // A listener compares pointers only: the entity's relatives may already be gone.
-    using DestroyListener = void (*)(Entity& entity);
-    static void AddDestroyListener(DestroyListener listener);  // adding one twice is a no-op
-    static void RemoveDestroyListener(DestroyListener listener);
-
-    // Changes whenever a parent link changes or components come or go, in any scene: caches of
-    // searches up or down the hierarchy (the body a collider sits on) compare it.
-    static std::uint64_t StructureVersion() { return structureVersion; }
-
-private:
     // `c` as a T, or nullptr. What dynamic_cast says for each class of component is remembered by
     // the class's type key, so a search asks the C++ runtime once per pair of classes only.
     template <class T>
@@ -121,6 +106,21 @@ private:
         }
     }
 
+    // Called by Node when re-parenting may have changed whether this subtree is active.
+    void HierarchyActivityMayHaveChanged(bool wasActiveInHierarchy);
+
+    // Told about every entity as it is destroyed (its own destruction or its scene's unload), before
+    // its memory goes. Facilities that keep plain pointers to entities (tweens) drop them here.
+    // A listener compares pointers only: the entity's relatives may already be gone.
+    using DestroyListener = void (*)(Entity& entity);
+    static void AddDestroyListener(DestroyListener listener);  // adding one twice is a no-op
+    static void RemoveDestroyListener(DestroyListener listener);
+
+    // Changes whenever a parent link changes or components come or go, in any scene: caches of
+    // searches up or down the hierarchy (the body a collider sits on) compare it.
+    static std::uint64_t StructureVersion() { return structureVersion; }
+
+private:
     friend class Node;
     friend class Scene;
     friend class SceneManager;

@@ -34,40 +34,54 @@ void Node::TellWatchers(bool self) {
             if (child->watcher || child->watchedBelow) child->TellWatchers(true);
 }
 
+void Node::KeepOnlyMoved() {
+    onlyMoved = localRotation.w == 1.0f && localRotation.x == 0.0f && localRotation.y == 0.0f &&
+                localRotation.z == 0.0f && localScale.x == 1.0f && localScale.y == 1.0f && localScale.z == 1.0f;
+}
+
 void Node::MarkStale() {
-    cache.stale = true;
+    cache.state = kStale;
     cache.have = 0;
     for (Node* child : children)
-        if (!child->cache.stale) child->MarkStale();
+        if (child->cache.state != kStale) child->MarkStale();
+}
+
+void Node::MarkMoved() {
+    cache.state = kMoved;
+    cache.have &= kRotation | kScale;
+    for (Node* child : children)
+        if (child->cache.state == kFresh) child->MarkMoved();
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
     // The same bits again (a child held upright under a settled parent, say) leave every world value as it is.
     const bool same = std::memcmp(&localRotation, &rotation, sizeof rotation) == 0;
     localRotation = rotation;
+    KeepOnlyMoved();
     if (!same) Reshaped(kPosition | kScale);
     else if (watchedBelow) TellWatchers(false);
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
     localScale = scale;
+    KeepOnlyMoved();
     Reshaped(kPosition | kRotation);
 }
 
 // The node's own rotation or scale changed. Its world position depends only on its local position and its
 // ancestors, so it stays, as do the values in `keep`; everything below goes stale.
 void Node::Reshaped(std::uint8_t keep) {
-    if (!cache.stale) {
+    if (cache.state != kStale) {
         cache.have &= keep;
         for (Node* child : children)
-            if (!child->cache.stale) child->MarkStale();
+            if (child->cache.state != kStale) child->MarkStale();
     }
     if (watchedBelow) TellWatchers(false);
 }
 
 void Node::RefreshChain() const {
     if (parent) parent->Refresh();
-    cache.stale = false;
+    cache.state = kFresh;
 }
 
 const glm::quat& Node::CachedRotation() const {
@@ -123,7 +137,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (parent) parent->children.push_back(this);
     entity->UpdateActiveInHierarchy();
     ++Entity::structureVersion;
-    if (!cache.stale) MarkStale();
+    if (cache.state != kStale) MarkStale();
     if (watcher || watchedBelow)
         for (Node* n = parent; n && !n->watchedBelow; n = n->parent) n->watchedBelow = true;
     if (worldPositionStays) {
@@ -159,11 +173,8 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     // building a 4x4 matrix per level (positions are asked for all the time: targets, reach, aim).
     // A node that is only moved (no turn, scale 1, as most holders of units are) adds its position:
     // for a finite point without a -0 the turn adds only zeros, so the bits are the same.
-    const bool plainNode = localRotation.w == 1.0f && localRotation.x == 0.0f && localRotation.y == 0.0f &&
-                           localRotation.z == 0.0f && localScale.x == 1.0f && localScale.y == 1.0f &&
-                           localScale.z == 1.0f;
     const auto plain = [](float v) { return std::isfinite(v) && (v != 0.0f || !std::signbit(v)); };
-    const glm::vec3 p = plainNode && plain(local.x) && plain(local.y) && plain(local.z)
+    const glm::vec3 p = onlyMoved && plain(local.x) && plain(local.y) && plain(local.z)
                             ? localPosition + local
                             : localPosition + localRotation * (localScale * local);
     return parent ? parent->TransformPoint(p) : p;
@@ -171,6 +182,16 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Node::InverseTransformVector(const glm::vec3& world) const {
+    // Undo each level's scale and turn from the top of the chain down: the inverse of the product,
+    // without making and inverting a 4x4 matrix.
+    const glm::vec3 v = parent ? parent->InverseTransformVector(world) : world;
+    if (onlyMoved) return v;
+    const bool turned = localRotation.w != 1.0f || localRotation.x != 0.0f || localRotation.y != 0.0f ||
+                        localRotation.z != 0.0f;
+    return (turned ? glm::inverse(localRotation) * v : v) / localScale;
 }
 
 glm::vec3 Node::Position() const {

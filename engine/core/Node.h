@@ -26,15 +26,15 @@ public:
     const glm::vec3& LocalScale() const { return localScale; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition = position;
-        Changed();
+        Moved();
     }
     void SetLocalX(float x) {
         localPosition.x = x;
-        Changed();
+        Moved();
     }
     void SetLocalY(float y) {
         localPosition.y = y;
-        Changed();
+        Moved();
     }
     void SetLocalRotation(const glm::quat& rotation);
     void SetLocalScale(const glm::vec3& scale);
@@ -70,6 +70,8 @@ public:
     glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // A world direction and length in this node's local terms: turned and scaled back, not moved.
+    glm::vec3 InverseTransformVector(const glm::vec3& world) const;
 
     // Marks a loop that reads many placements and moves no node. Kept for its callers: a cached
     // world value is now known fresh without a look up the chain, so a batch costs and changes nothing.
@@ -107,12 +109,16 @@ private:
     friend class Entity;
     friend class Scene;
 
-    // World values, made on demand. A node is stale from a change of its own or an ancestor's
+    // World values, made on demand. A node is out of date from a change of its own or an ancestor's
     // placement until a world value is asked of it or of a node below it; a fresh node has fresh
-    // ancestors, so marking stops at a node that is stale already.
+    // ancestors. A move (a new local position) leaves the world turns and scales below it as they
+    // are: such a node is `kMoved` and keeps them; any other change makes it `kStale`, keeping nothing.
+    // Every node below a kMoved node is kMoved or kStale, every node below a kStale one is kStale, so
+    // marking stops at a node that is out of date already.
+    enum State : std::uint8_t { kFresh, kMoved, kStale };
     struct Cache {
-        bool stale = true;
-        std::uint8_t have = 0;  // which of the values below are made (none while stale)
+        State state = kStale;
+        std::uint8_t have = 0;  // which of the values below are made (only a turn and scale while kMoved)
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
@@ -121,16 +127,23 @@ private:
     };
     // `movesSelf`: the change moves this node's own position, not only the nodes below it.
     void Changed(bool movesSelf = true) {
-        if (!cache.stale) MarkStale();
+        if (cache.state != kStale) MarkStale();
         if ((watcher && movesSelf) || watchedBelow) TellWatchers(movesSelf);
     }
+    // The local position changed: the node and those below keep their world turns and scales.
+    void Moved() {
+        if (cache.state == kFresh) MarkMoved();
+        if (watcher || watchedBelow) TellWatchers(true);
+    }
     void MarkStale();
+    void MarkMoved();
+    void KeepOnlyMoved();
     void Reshaped(std::uint8_t keep);
     // Tells the watchers of this node (if `self`) and of the nodes below it that they may have moved.
     void TellWatchers(bool self);
     // Makes this node and its ancestors fresh (their caches emptied when they went stale).
     void Refresh() const {
-        if (cache.stale) RefreshChain();
+        if (cache.state != kFresh) RefreshChain();
     }
     void RefreshChain() const;
     // These expect Refresh to have run.
@@ -148,6 +161,8 @@ private:
     int watchTag = 0;
     // Some node below this one is or was watched (never cleared: a stale mark costs a look, no more).
     bool watchedBelow = false;
+    // Not turned and of scale 1: the node only moves what it holds (kept by the rotation and scale setters).
+    bool onlyMoved = true;
     mutable Cache cache;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/physics/ZAngle.h"
 #include "engine/physics/Bounds2D.h"
 
 class b2Body;
@@ -72,6 +73,7 @@ private:
     int builtLayer = -1;
     bool builtTrigger = false;
     bool rebuild = true;
+    ZAngleMemo poseAngle;  // the angle of its node's turn, when it has a body of its own
     // The body found for it (PhysicsWorld::FindBodyFor) and what that answer depends on.
     mutable Rigidbody2D* foundBody = nullptr;
     mutable const PhysicsWorld* foundIn = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ZAngle.h"
 
 namespace engine {
 namespace {
@@ -22,11 +23,6 @@ std::uint64_t nextColliderOrder = 1;
 // Changes whenever a body comes or goes in any world (what FindBodyFor's answer depends on, with
 // the hierarchy).
 std::uint64_t bodiesVersion = 1;
-
-float ZAngle(const glm::quat& q) {
-    glm::vec3 right = q * glm::vec3(1.0f, 0.0f, 0.0f);
-    return std::atan2(right.y, right.x);
-}
 
 glm::mat3 LocalMatrix(const Node& n) {
     const float a = ZAngle(n.LocalRotation());
@@ -46,6 +42,16 @@ glm::mat3 ToBody(const Node& node, const Node& bodyNode) {
     return glm::mat3(glm::vec3(s.x, 0.0f, 0.0f), glm::vec3(0.0f, s.y, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)) * m;
 }
 
+// ToBody for a collider on its body's own node, from the node's lossy scale: the scale matrix times
+// the identity, with the same bits (adding the products by 0 turns a -0 into +0; a scale that is not
+// finite takes the product itself, whose zeros then become NaN).
+glm::mat3 ToOwnBody(const glm::vec3& s) {
+    if (!std::isfinite(s.x) || !std::isfinite(s.y))
+        return glm::mat3(glm::vec3(s.x, 0.0f, 0.0f), glm::vec3(0.0f, s.y, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)) *
+               glm::mat3(1.0f);
+    return glm::mat3(glm::vec3(s.x + 0.0f, 0.0f, 0.0f), glm::vec3(0.0f, s.y + 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
 bool LayersCollide(int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return (Physics2D::CollisionMask(a) >> b) & 1;
@@ -56,6 +62,15 @@ glm::vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 // A node placed at NaN or infinity (a fault elsewhere) must not reach Box2D, which cannot recover.
 bool Finite(const Pose2D& p) {
     return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.angle);
+}
+
+// Whether two fixtures' boxes (each holds its shape, skin included, where its body is now) are
+// apart by more than Box2D's touching tolerance (b2TestOverlap counts 10 epsilon as touching), with
+// a wide margin for rounding: such shapes cannot overlap, and the box test is far cheaper.
+bool BoxesApart(const b2AABB& a, const b2AABB& b) {
+    constexpr float kMargin = 1e-3f;
+    return a.lowerBound.x > b.upperBound.x + kMargin || b.lowerBound.x > a.upperBound.x + kMargin ||
+           a.lowerBound.y > b.upperBound.y + kMargin || b.lowerBound.y > a.upperBound.y + kMargin;
 }
 
 }  // namespace
@@ -89,9 +104,9 @@ PhysicsWorld::~PhysicsWorld() {
     world.SetContactFilter(nullptr);
 }
 
-Pose2D PhysicsWorld::NodePose(const Node& node) {
+Pose2D PhysicsWorld::NodePose(const Node& node, ZAngleMemo& angle) {
     glm::vec3 p = node.Position();
-    return Pose2D{{p.x, p.y}, ZAngle(node.Rotation())};
+    return Pose2D{{p.x, p.y}, angle.Of(node.Rotation())};
 }
 
 Collider2D* PhysicsWorld::ColliderOf(const b2Fixture* f) {
@@ -106,7 +121,7 @@ b2Body* PhysicsWorld::BodyOf(const Collider2D& c) {
 // ---- registration -------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-    Pose2D pose = NodePose(rb.GetNode());
+    Pose2D pose = NodePose(rb.GetNode(), rb.poseAngle);
     if (!Finite(pose)) pose = Pose2D{};
     b2BodyDef def;
     def.type = rb.bodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
@@ -239,7 +254,7 @@ Rigidbody2D* PhysicsWorld::AttachCollider(Collider2D& c) {
         DropFixtures(c);
         c.attached = rb;
         if (!rb) {
-            Pose2D pose = NodePose(c.GetNode());
+            Pose2D pose = NodePose(c.GetNode(), c.poseAngle);
             if (!Finite(pose)) pose = Pose2D{};
             b2BodyDef def;
             def.type = b2_kinematicBody;
@@ -253,14 +268,15 @@ Rigidbody2D* PhysicsWorld::AttachCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
-    const Pose2D pose = NodePose(c.GetNode());
+    const Pose2D pose = NodePose(c.GetNode(), c.poseAngle);
     if (Finite(pose) && (V(body.GetPosition()) != pose.position || body.GetAngle() != pose.angle))
         body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
 }
 
 bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
-    const glm::mat3 toBody = ToBody(c.GetNode(), rb ? rb->GetNode() : c.GetNode());
-    const glm::vec3 lossy = c.GetNode().LossyScale();
+    const Node& node = c.GetNode();
+    const glm::vec3 lossy = node.LossyScale();
+    const glm::mat3 toBody = rb && &rb->GetNode() != &node ? ToBody(node, rb->GetNode()) : ToOwnBody(lossy);
     const float radiusScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
     if (!c.rebuild && !c.ShapeChanged() && toBody == c.builtToBody && radiusScale == c.builtRadiusScale &&
         c.offset == c.builtOffset)
@@ -406,7 +422,7 @@ void PhysicsWorld::Migrate() {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
-    const Pose2D pose = NodePose(rb.GetNode());
+    const Pose2D pose = NodePose(rb.GetNode(), rb.poseAngle);
     if (pose.position == rb.syncedPosition && pose.angle == rb.syncedAngle) return;
     if (!Finite(pose)) return;
     rb.body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
@@ -434,7 +450,7 @@ void PhysicsWorld::WriteBack(Rigidbody2D& rb) {
     if (a != rb.bodyAngle) n.SetRotation(Node::AngleZ(glm::degrees(a)));
     rb.bodyPosition = p;
     rb.bodyAngle = a;
-    const Pose2D pose = NodePose(n);
+    const Pose2D pose = NodePose(n, rb.poseAngle);
     rb.syncedPosition = pose.position;
     rb.syncedAngle = pose.angle;
 }
@@ -494,6 +510,7 @@ void PhysicsWorld::FindKinematicTriggers() {
             if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
             if (oc->isTrigger && oc->order < trigger->order) return true;  // found from its side
             if (!LayersCollide(trigger->GetEntity().layer, oc->GetEntity().layer)) return true;
+            if (BoxesApart(fixture->GetAABB(0), other->GetAABB(0))) return true;
             if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, fixture->GetBody()->GetTransform(),
                                ob->GetTransform()))
                 return true;

@@ -18,6 +18,8 @@ class Rigidbody2D;
 class Scene;
 
 // A node's placement as a rigid 2D body sees it.
+class ZAngleMemo;
+
 struct Pose2D {
     glm::vec2 position{0.0f};
     float angle = 0.0f;  // radians
@@ -61,7 +63,7 @@ public:
     // The body a collider's shapes live on (nullptr when it is not built yet).
     static b2Body* BodyOf(const Collider2D& c);
     static Collider2D* ColliderOf(const b2Fixture* f);
-    static Pose2D NodePose(const Node& node);
+    static Pose2D NodePose(const Node& node, ZAngleMemo& angle);
 
     // b2ContactListener / b2ContactFilter
     void BeginContact(b2Contact* contact) override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/physics/ZAngle.h"
 
 class b2Body;
 
@@ -101,6 +102,7 @@ private:
     float syncedAngle = 0.0f;        // radians
     glm::vec2 bodyPosition{0.0f};    // the body's placement at the last sync
     float bodyAngle = 0.0f;
+    ZAngleMemo poseAngle;            // the angle of its node's turn, for its pose
 };
 
 }  // namespace engine

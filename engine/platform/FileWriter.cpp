@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,7 +25,7 @@ public:
         if (thread.joinable()) thread.join();
     }
 
-    void Queue(const std::filesystem::path& file, std::string text) {
+    void Queue(const std::filesystem::path& file, std::function<std::string()> makeText) {
         Report();  // earlier failures: this write's own can only show at a later call
         {
             std::lock_guard lock(mutex);
@@ -32,11 +33,11 @@ public:
             bool replaced = false;
             for (Job& job : pending)
                 if (job.file == file) {
-                    job.text = std::move(text);
+                    job.makeText = std::move(makeText);
                     replaced = true;
                     break;
                 }
-            if (!replaced) pending.push_back({file, std::move(text)});
+            if (!replaced) pending.push_back({file, std::move(makeText)});
         }
         wake.notify_all();
     }
@@ -52,7 +53,7 @@ public:
 private:
     struct Job {
         std::filesystem::path file;
-        std::string text;
+        std::function<std::string()> makeText;
     };
 
     void Run() {
@@ -65,7 +66,12 @@ private:
             busy = true;
             lock.unlock();
             std::string error;
-            const bool ok = Storage::TryWriteText(job.file, job.text, error);
+            bool ok = false;
+            try {
+                ok = Storage::TryWriteText(job.file, job.makeText(), error);
+            } catch (const std::exception& e) {
+                error = std::string("its text could not be made: ") + e.what();
+            }
             lock.lock();
             busy = false;
             if (!ok) failures.push_back({std::move(job.file), std::move(error)});
@@ -118,7 +124,13 @@ Writer& TheWriter() {
 
 }  // namespace
 
-void FileWriter::Queue(const std::filesystem::path& file, std::string text) { TheWriter().Queue(file, std::move(text)); }
+void FileWriter::Queue(const std::filesystem::path& file, std::string text) {
+    TheWriter().Queue(file, [text = std::move(text)] { return text; });
+}
+
+void FileWriter::Queue(const std::filesystem::path& file, std::function<std::string()> makeText) {
+    TheWriter().Queue(file, std::move(makeText));
+}
 
 bool FileWriter::Wait() { return TheWriter().Wait(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -11,6 +12,9 @@ namespace engine {
 class FileWriter {
 public:
     static void Queue(const std::filesystem::path& file, std::string text);
+    // The text is made on the writer's thread, just before it is written, and only if no newer one
+    // replaced it by then: `makeText` must own what it reads. An exception it throws fails the write.
+    static void Queue(const std::filesystem::path& file, std::function<std::string()> makeText);
     // Returns once everything handed over is written (or failed); false when a write failed since
     // the last call.
     static bool Wait();

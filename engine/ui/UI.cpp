@@ -29,11 +29,11 @@ Entity* UI::Raycast(glm::vec2 screen) {
         for (const auto& c : v.entity.Components()) {
             if (!c->IsEnabled()) continue;
             glm::vec2 size(0.0f);
-            if (auto* image = dynamic_cast<UIImage*>(c.get()); image && image->raycastTarget)
+            if (auto* image = Entity::As<UIImage>(c.get()); image && image->raycastTarget)
                 size = image->RectSize();
-            else if (auto* text = dynamic_cast<UIText*>(c.get()); text && text->raycastTarget)
+            else if (auto* text = Entity::As<UIText>(c.get()); text && text->raycastTarget)
                 size = text->size;
-            else if (auto* button = dynamic_cast<Button*>(c.get()))
+            else if (auto* button = Entity::As<Button>(c.get()))
                 size = button->size;  // a button with its own rectangle is a target by itself
             if (Contains(node, size, screen)) {
                 hit = &v.entity;

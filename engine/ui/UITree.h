@@ -35,7 +35,7 @@ private:
     template <class F>
     static void WalkNode(Entity& e, float alpha, bool blocks, bool interactable, F& visit) {
         for (const auto& c : e.Components()) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsEnabled()) {
+            if (auto* g = Entity::As<CanvasGroup>(c.get()); g && g->IsEnabled()) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
                 interactable = interactable && g->interactable;

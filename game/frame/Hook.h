@@ -90,6 +90,10 @@ private:
     }
 
     R Call(Args... args) {
+        if (handlers.size() == 1) {  // most hooks have one handler: its copy is the whole snapshot
+            const Handler h = handlers.front();
+            return h.call(h.instance, args...);
+        }
         HandlerSnapshot<Handler> snapshot(handlers);
         if constexpr (std::is_void_v<R>) {
             snapshot.ForEach([&](const Handler& h) { h.call(h.instance, args...); });

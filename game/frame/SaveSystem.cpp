@@ -108,7 +108,8 @@ void SaveSystem::Load() {
 
 bool SaveSystem::Save() {
     // Through the writer even when waiting for it: an older record still queued must not land last.
-    engine::FileWriter::Queue(SavePath(), ToJson(saveData));
+    // The writer makes the text from a copy, so records replaced before the disk is free cost no JSON.
+    engine::FileWriter::Queue(SavePath(), [record = saveData] { return ToJson(record); });
     return backgroundWrites || engine::FileWriter::Wait();
 }
 

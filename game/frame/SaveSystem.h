@@ -22,7 +22,7 @@ public:
     static void Load();
     // Writes saveData to the save file, atomically. On failure it logs a warning and returns false;
     // the record in memory stays as it is and the game goes on.
-    // With background writes on, the record is serialised here and handed to the writer thread
+    // With background writes on, a copy of the record is handed to the writer thread
     // (engine::FileWriter), which writes the latest one handed over; Save then returns true, and a
     // failed write is logged at a later Save or WaitForWrites.
     static bool Save();

@@ -175,7 +175,9 @@ BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units
     };
     consider(outsideHead);
     const int qx = static_cast<int>(qfx), qy = static_cast<int>(qfy);
-    for (int r = 0;; ++r) {
+    // The rings that do not reach the filled cells hold nothing: start at the first one that does.
+    const int firstRing = std::max({0, minCellX - qx, qx - maxCellX, minCellY - qy, qy - maxCellY});
+    for (int r = firstRing;; ++r) {
         const int x0 = qx - r, x1 = qx + r, y0 = qy - r, y1 = qy + r;
         for (int y = std::max(y0, minCellY); y <= std::min(y1, maxCellY); ++y) {
             const int* row = &heads[static_cast<size_t>(y * kCells)];

@@ -52,6 +52,20 @@ TEST_F(Chain, WorldValuesFollowEveryPlainWriteOfAnyLevel) {
         EXPECT_EQ(leaf.LossyScale(), root.LocalScale() * mid.LocalScale() * leaf.LocalScale()) << n;
         ++n;
     }
+    // Two writes with nothing asked between them, in every order (a move keeps the turns and scales
+    // below it; a turn or a scale after it must still reach them).
+    for (auto first : writes)
+        for (auto second : writes) {
+            (void)leaf.Position();
+            (void)leaf.Rotation();
+            (void)leaf.LossyScale();
+            first(*this);
+            second(*this);
+            ASSERT_EQ(leaf.Rotation(), root.LocalRotation() * mid.LocalRotation() * leaf.LocalRotation());
+            ASSERT_EQ(mid.LossyScale(), root.LocalScale() * mid.LocalScale());
+            ASSERT_EQ(leaf.LossyScale(), root.LocalScale() * mid.LocalScale() * leaf.LocalScale());
+            ASSERT_EQ(leaf.Position(), Expected(leaf));
+        }
 }
 
 TEST_F(Chain, ReparentingAndSettersAreSeen) {
@@ -66,6 +80,15 @@ TEST_F(Chain, ReparentingAndSettersAreSeen) {
     mid.SetPosition({7.0f, 7.0f, 0.0f});
     EXPECT_NEAR(glm::distance(mid.Position(), glm::vec3(7.0f, 7.0f, 0.0f)), 0.0f, 1e-5f);
     EXPECT_EQ(leaf.Position(), Expected(leaf));
+}
+
+TEST_F(Chain, AVectorComesBackTurnedAndScaledNotMoved) {
+    mid.SetLocalScale({0.5f, 3.0f, 1.0f});  // uneven under a turned parent
+    for (const glm::vec3 v : {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(-0.3f, 2.5f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)}) {
+        const glm::vec3 local = leaf.InverseTransformVector(v);
+        EXPECT_NEAR(glm::distance(local, leaf.InverseTransformPoint(leaf.Position() + v)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(leaf.TransformPoint(local) - leaf.Position(), v), 0.0f, 1e-5f);
+    }
 }
 
 TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {

@@ -1,12 +1,15 @@
 #include "engine/platform/Storage.h"
 
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileWriter.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -71,6 +74,37 @@ TEST(StorageTest, FailedWriteWarnsAndKeepsTheOldFile) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     EXPECT_TRUE(log.Contains("blocked"));
     EXPECT_EQ(CountStartingWith(temp.path, "blocked.tmp-"), 0);
+}
+
+TEST(StorageTest, TheWriterMakesOnlyTheTextItWritesAndSurvivesAMakerThatThrows) {
+    test::TempFolder temp;
+    const fs::path file = temp.path / "save.json";
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> madeReplaced{0};
+    // The first text holds the writer until released, so the next two wait behind it.
+    engine::FileWriter::Queue(temp.path / "other.json", [released] {
+        released.wait();
+        return std::string("first");
+    });
+    engine::FileWriter::Queue(file, [&madeReplaced] {
+        ++madeReplaced;
+        return std::string("replaced");
+    });
+    engine::FileWriter::Queue(file, [] { return std::string("latest"); });
+    release.set_value();
+    ASSERT_TRUE(engine::FileWriter::Wait());
+    EXPECT_EQ(madeReplaced.load(), 0);
+    EXPECT_EQ(Slurp(file), "latest");
+
+    LogCapture log;
+    engine::FileWriter::Queue(file, []() -> std::string { throw std::runtime_error("no record"); });
+    EXPECT_FALSE(engine::FileWriter::Wait());
+    EXPECT_TRUE(log.Contains("no record"));
+    EXPECT_EQ(Slurp(file), "latest");
+    engine::FileWriter::Queue(file, std::string("after"));
+    EXPECT_TRUE(engine::FileWriter::Wait());
+    EXPECT_EQ(Slurp(file), "after");
 }
 
 TEST(StorageTest, ReadRefusesMissingFoldersAndOversizedFiles) {

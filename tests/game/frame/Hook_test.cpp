@@ -108,6 +108,18 @@ TEST_F(HookTest, ChangesDuringAnInvocationTakeEffectForTheNextOne) {
     calls.clear();
     notify.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"b:2", "late:2"}));
+
+    // A lone handler that replaces itself: the new one waits for the next call too.
+    notify.Clear();
+    calls.clear();
+    SelfChanging alone{&late, nullptr, &c};
+    alone.self = &alone;
+    notify.Add<&SelfChanging::Fire>(&alone);
+    notify.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire"}));
+    calls.clear();
+    notify.Invoke(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:4"}));
 }
 
 TEST_F(HookTest, QueryReturnsTheLastHandlersAnswerAndNoneWhenEmpty) {

@@ -326,6 +326,22 @@ TEST(DropShadow, KeepsItsWorldOffsetHoweverTheUnitTurns) {
     unit->GetNode().SetLocalPosition(glm::vec3(-1.0f, 3.0f, 0.0f));
     world.Step();
     EXPECT_NEAR(glm::distance(shadow->GetNode().Position(), glm::vec3(-0.9f, 2.85f, 0.0f)), 0.0f, 1e-5f);
+
+    // Under a turned, moved holder and scaled unevenly, as a unit popping in is.
+    engine::Entity& holder = world.Scene().CreateEntity("holder");
+    holder.GetNode().SetLocalPosition(glm::vec3(0.5f, 0.5f, 0.0f));
+    holder.GetNode().SetLocalAngle(-30.0f);
+    unit->GetNode().SetParent(&holder.GetNode());
+    unit->GetNode().SetLocalScale(glm::vec3(0.5f, 2.0f, 1.0f));
+    world.Step();
+    const glm::vec3 offset = shadow->GetNode().Position() - unit->GetNode().Position();
+    EXPECT_NEAR(glm::distance(offset, glm::vec3(0.1f, -0.15f, 0.0f)), 0.0f, 1e-5f);
+
+    // Shrunk to nothing, the unit has no inverse: the shadow keeps its last place instead of going to NaN.
+    const glm::vec3 kept = shadow->GetNode().LocalPosition();
+    unit->GetNode().SetLocalScale(glm::vec3(0.0f));
+    world.Step();
+    EXPECT_EQ(shadow->GetNode().LocalPosition(), kept);
 }
 
 }  // namespace
