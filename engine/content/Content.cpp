@@ -125,8 +125,8 @@ public:
     // entity that last described the component (the instance over its template).
     void CheckRequired() {
         for (const Origin& o : origins) {
-            reader.file = o.file;
-            FieldReader::EntityScope entityScope(reader, o.entity);
+            reader.file = originFiles[o.file];
+            FieldReader::EntityScope entityScope(reader, originEntities[o.entity]);
             o.component->Type().CheckRequired(*o.component, reader);
         }
     }
@@ -326,14 +326,22 @@ private:
     }
 
     void Touch(Component& c) {
+        const Origin origin{&c, Keep(originFiles, reader.file), Keep(originEntities, reader.entity)};
         auto [it, added] = originIndex.try_emplace(&c, origins.size());
-        if (added) origins.push_back({&c, reader.file, reader.entity});
-        else origins[it->second] = {&c, reader.file, reader.entity};
+        if (added) origins.push_back(origin);
+        else origins[it->second] = origin;
+    }
+
+    // The index of `text` in `texts`, added unless it is the last one there (the components of one
+    // entity and the entities of one file come one after another).
+    static size_t Keep(std::vector<std::string>& texts, const std::string& text) {
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+        return texts.size() - 1;
     }
 
     struct Origin {
         Component* component;
-        std::string file, entity;
+        size_t file, entity;  // in originFiles and originEntities
     };
 
     Scene& scene;
@@ -344,6 +352,7 @@ private:
     std::unordered_set<std::string> building;  // templates being built, outermost first
     std::vector<fs::path> templatesRead;
     std::vector<Origin> origins;  // in the order the components were first described
+    std::vector<std::string> originFiles, originEntities;
     std::unordered_map<const Component*, size_t> originIndex;
     Entity* templateRoot = nullptr;
 };
