@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/BalanceRunner.h"
+#include "game/autoplay/BattleReader.h"
+#include "game/autoplay/ShotPlanner.h"
 #include "game/combat/ProjectileController.h"
 #include "game/frame/SaveSystem.h"
 #include "game/front/PushingWallController.h"
@@ -311,6 +314,68 @@ void BM_StressBattleAllocations(benchmark::State& state) {
     state.counters["arrows"] = battle.ArrowsInFlight();
 }
 BENCHMARK(BM_StressBattleAllocations)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(700);
+
+// The built-in player's look at the stress battle (12 rows, every cell held) before it plans.
+void BM_BattleRead(benchmark::State& state) {
+    StressWorld battle(12);
+    battle.Frames(10);
+    BattleReader reader;
+    reader.Attach(*engine::SceneManager::ActiveScene());
+    ShotWorld world;
+    for (auto _ : state) {
+        reader.Read(world, nullptr);
+        benchmark::DoNotOptimize(world.cells.data());
+    }
+    state.counters["cells"] = static_cast<double>(world.cells.size());
+    state.counters["units"] = static_cast<double>(world.units.size());
+}
+BENCHMARK(BM_BattleRead)->Unit(benchmark::kMicrosecond);
+
+// The built-in player's plan for a unit on the launcher, over a battle-like field: a 10-wide grid of 9
+// rows (rows half a cell apart) under the gate, the top two rows and a few cells below them held by
+// enemies, a few player units, the rest empty; a contact circle on every unit; the wall creeping down.
+ShotWorld PlanningField() {
+    ShotWorld world;
+    world.launch = {0.0f, -7.4f};
+    world.drift = {0.0f, -0.05f};
+    world.gates.push_back({{-5.4f, 9.3f}, {5.4f, 10.0f}});
+    std::mt19937 random(3);
+    std::bernoulli_distribution lower(0.15f);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const glm::vec2 at(-4.5f + static_cast<float>(x) + (y % 2 ? 0.5f : 0.0f), 8.4f - 0.866f * static_cast<float>(y));
+            ShotWorld::Cell cell;
+            cell.position = at;
+            for (int n : {-11, -10, -9, -1, 1, 9, 10, 11}) {
+                const int other = y * 10 + x + n;
+                if (other >= 0 && other < 90) cell.neighbours.push_back(other);
+            }
+            if (y < 2 || lower(random)) {
+                ShotWorld::Occupant o;
+                o.isPlayer = y >= 2 && x % 3 == 0;
+                o.kind = static_cast<BubbleType>((x + 2 * y) % 5);
+                o.threat = o.isPlayer ? 0.0f : -at.y;
+                cell.occupant = static_cast<int>(world.occupants.size());
+                world.occupants.push_back(o);
+                world.units.push_back({at, 0.5f});
+            }
+            world.cells.push_back(cell);
+        }
+    return world;
+}
+
+void BM_ShotPlan(benchmark::State& state) {
+    const ShotWorld world = PlanningField();
+    const ShotUnit unit{BubbleType::Dagger, 1, true};
+    ShotPlanner::Shot shot;
+    for (auto _ : state) {
+        shot = ShotPlanner(world).Plan(unit);
+        benchmark::DoNotOptimize(shot);
+    }
+    state.counters["units"] = static_cast<double>(world.units.size());
+    state.counters["found"] = shot.found ? 1.0 : 0.0;
+}
+BENCHMARK(BM_ShotPlan)->Unit(benchmark::kMicrosecond);
 
 // Whole battles of "Level 2" played by the built-in player, headless, from the scene load to the end.
 void BM_WholeBattleHeadless(benchmark::State& state) {

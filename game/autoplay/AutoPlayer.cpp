@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -188,7 +189,7 @@ void AutoPlayer::Buy() {
     if (!reader.hud) return;
     UnitUIGamePlaySlotController* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
-    bool read = false;
+    std::optional<ShotPlanner> planner;  // made once the battlefield is read
     // The cheapest fighting unit on offer: money that would be left below its price buys nothing more
     // until the next coins come, so only that unit itself may take the last of it.
     const UnitUIGamePlaySlotController* cheapest = nullptr;
@@ -207,12 +208,14 @@ void AutoPlayer::Buy() {
         if (!slot || !slot->GetEntity().ActiveInHierarchy() || !slot->BuyCheck() || !slot->button) continue;
         if (!BattleReader::Tappable(*slot->button)) continue;
         if (cheapest && slot != cheapest && money - slot->price < cheapest->price) continue;
-        if (!read) {
+        if (!planner) {
             reader.Read(world, nullptr);
-            read = true;
+            fan.Clear();
+            planner.emplace(world);
         }
+        // The flights are the same for every kind: the first plan's are kept for the others.
         const ShotUnit unit{slot->bubbleType, 1, CanMerge(static_cast<int>(slot->bubbleType))};
-        const ShotPlanner::Shot plan = ShotPlanner(world).Plan(unit);
+        const ShotPlanner::Shot plan = planner->Plan(unit, fan);
         // A kind without a weapon earns nothing back: it is bought only to complete a merge (units in
         // front of the fighters only stood in their way: careers that bought them with spare money
         // won fewer battles).
@@ -249,7 +252,8 @@ void AutoPlayer::Shoot() {
     reader.unitRadius = world.radius;
     reader.unitSpeed = world.speed;
     const bool canMerge = unit->canMerge && unit->level < static_cast<int>(unit->upgrades.size());
-    lastShot = ShotPlanner(world).Plan({unit->bubbleType, unit->level, canMerge});
+    fan.Clear();
+    lastShot = ShotPlanner(world).Plan({unit->bubbleType, unit->level, canMerge}, fan);
     glm::vec2 aim = lastShot.found ? lastShot.direction : glm::vec2(0.0f, 1.0f);
     if (pace.aimError > 0.0f) {
         // A person's finger is off by a little; the aim still points upward.

@@ -105,6 +105,7 @@ private:
     int shopStalls = 0;
     int menuGems = -1;
     ShotWorld world;  // kept between looks so its lists keep their room
+    ShotPlanner::Fan fan;  // the flights over the world last read
     ShotPlanner::Shot lastShot;
     Gesture gesture;
     std::shared_ptr<int> loads;  // bumped by the scene manager after every load

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -112,8 +112,26 @@ void BattleReader::AddUnit(ShotWorld& out, BubbleController* unit, const BubbleC
     if (c.radius > 0.0f) out.units.push_back(c);
 }
 
+int BattleReader::CellOf(const BubbleHolder* holder) const {
+    const auto it = std::lower_bound(cellOfHolder.begin(), cellOfHolder.end(), holder,
+                                     [](const auto& entry, const BubbleHolder* h) { return std::less<>()(entry.first, h); });
+    return it != cellOfHolder.end() && it->first == holder ? it->second : -1;
+}
+
 void BattleReader::Read(ShotWorld& out, const BubbleController* loaded) const {
+    // A fresh world, its lists emptied but keeping their room.
+    std::vector<ShotWorld::Circle> units = std::move(out.units);
+    std::vector<ShotWorld::Box> gates = std::move(out.gates);
+    std::vector<ShotWorld::Cell> cells = std::move(out.cells);
+    std::vector<ShotWorld::Occupant> occupants = std::move(out.occupants);
     out = ShotWorld{};
+    out.units = std::move(units);
+    out.units.clear();
+    out.gates = std::move(gates);
+    out.gates.clear();
+    out.cells = std::move(cells);  // emptied below, the cells' neighbour lists keeping theirs
+    out.occupants = std::move(occupants);
+    out.occupants.clear();
     out.radius = unitRadius;
     out.speed = unitSpeed;
     if (loaded) {
@@ -155,21 +173,41 @@ void BattleReader::Read(ShotWorld& out, const BubbleController* loaded) const {
         }
     }
 
-    std::vector<const BubbleController*> seen;
+    std::vector<const BubbleController*>& seen = seenUnits;
+    seen.clear();
     const float zoneY = ZoneY();
     if (grid) {
-        std::unordered_map<const BubbleHolder*, int> index;
+        // A holder listed twice keeps the cell of its first listing.
+        cellOfHolder.clear();
         for (BubbleHolder* h : grid->bubblesHolders)
-            if (h) index.emplace(h, static_cast<int>(index.size()));
-        out.cells.resize(index.size());
+            if (h) cellOfHolder.emplace_back(h, static_cast<int>(cellOfHolder.size()));
+        std::sort(cellOfHolder.begin(), cellOfHolder.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? std::less<>()(a.first, b.first) : a.second < b.second;
+        });
+        const size_t listed = cellOfHolder.size();
+        cellOfHolder.erase(std::unique(cellOfHolder.begin(), cellOfHolder.end(),
+                                       [](const auto& a, const auto& b) { return a.first == b.first; }),
+                           cellOfHolder.end());
+        if (cellOfHolder.size() != listed) {
+            std::sort(cellOfHolder.begin(), cellOfHolder.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            for (size_t i = 0; i < cellOfHolder.size(); ++i) cellOfHolder[i].second = static_cast<int>(i);
+            std::sort(cellOfHolder.begin(), cellOfHolder.end(),
+                      [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        }
+        out.cells.resize(cellOfHolder.size());
+        for (ShotWorld::Cell& cell : out.cells) {
+            cell.position = glm::vec2(0.0f);
+            cell.occupant = -1;
+            cell.neighbours.clear();
+        }
         for (BubbleHolder* h : grid->bubblesHolders) {
             if (!h) continue;
-            ShotWorld::Cell& cell = out.cells[index[h]];
+            ShotWorld::Cell& cell = out.cells[static_cast<size_t>(CellOf(h))];
             const glm::vec3 p = h->GetNode().Position();
             cell.position = glm::vec2(p.x, p.y);
             for (BubbleHolder* n : h->allNeighbours) {
-                auto it = index.find(n);
-                if (it != index.end()) cell.neighbours.push_back(it->second);
+                const int at = CellOf(n);
+                if (at >= 0) cell.neighbours.push_back(at);
             }
             BubbleController* unit = HeldUnit(*h);
             if (!unit) continue;
@@ -188,6 +226,8 @@ void BattleReader::Read(ShotWorld& out, const BubbleController* loaded) const {
             out.occupants.push_back(o);
             AddUnit(out, unit, loaded, seen);
         }
+    } else {
+        out.cells.clear();
     }
     if (registry) {
         for (BubbleController* u : registry->enemyUnits) AddUnit(out, u, loaded, seen);

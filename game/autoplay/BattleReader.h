@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -15,6 +16,7 @@ class Scene;
 namespace game {
 
 class BubbleController;
+class BubbleHolder;
 class BubblesGridManager;
 class BubblesManager;
 class DangerZoneController;
@@ -67,6 +69,13 @@ private:
     void AddUnit(ShotWorld& out, BubbleController* unit, const BubbleController* loaded,
                  std::vector<const BubbleController*>& seen) const;
     float ZoneY() const;
+    // The cell of a holder, or -1 when it is not one of the grid's.
+    int CellOf(const BubbleHolder* holder) const;
+
+    // Scratch lists of Read, kept so that they keep their room: the grid's holders by address,
+    // each with its cell (the order they are first listed in), and the units seen so far.
+    mutable std::vector<std::pair<const BubbleHolder*, int>> cellOfHolder;
+    mutable std::vector<const BubbleController*> seenUnits;
 };
 
 }  // namespace game

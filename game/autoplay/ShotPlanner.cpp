@@ -56,7 +56,28 @@ glm::vec2 ShotPlanner::DirectionAt(float degreesFromUp) {
     return {std::sin(r), std::cos(r)};
 }
 
-ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
+ShotPlanner::Obstacles ShotPlanner::Prepare() const {
+    Obstacles out;
+    out.fromLaunch.reserve(world.units.size());
+    out.byHeight.reserve(world.units.size());
+    for (const ShotWorld::Circle& c : world.units) {
+        const float r = world.radius + c.radius;
+        const float nearest = glm::length(world.launch - c.centre) - r;
+        const float lowest = c.centre.y - r;
+        if (!std::isfinite(nearest) || !std::isfinite(lowest) || !std::isfinite(r)) return {};
+        out.fromLaunch.push_back({c.centre, r, nearest});
+        out.byHeight.push_back({c.centre, r, lowest});
+        out.largest = std::max(out.largest, r);
+    }
+    const auto byKey = [](const Obstacle& a, const Obstacle& b) { return a.key < b.key; };
+    std::sort(out.fromLaunch.begin(), out.fromLaunch.end(), byKey);
+    std::sort(out.byHeight.begin(), out.byHeight.end(), byKey);
+    return out;
+}
+
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const { return Trace(direction, nullptr); }
+
+ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction, const Obstacles* obstacles) const {
     Landing landing;
     const float length = glm::length(direction);
     if (length <= 0.00001f) return landing;
@@ -86,10 +107,33 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
         // one surely beyond the rebound point or the nearest touch so far is skipped before the root. The
         // least distance is the same in any order, so the answer is too.
         float hit = kNone;
-        for (const ShotWorld::Circle& c : world.units) {
-            const float r = world.radius + c.radius;
-            if (-glm::dot(pos - c.centre, u) - r > std::min(edge, hit) + 1e-3f) continue;
-            hit = std::min(hit, RayCircle(pos, u, c.centre, r));
+        // The units in an order in which the least distance of a touch only grows: once one cannot
+        // be touched before the rebound point or the nearest touch so far, none after it can (the
+        // margins cover the rounding of both distances).
+        const auto nearestFirst = [&](const Obstacle* from, const Obstacle* to, auto leastTouch) {
+            for (const Obstacle* c = from; c != to; ++c) {
+                if (leastTouch(*c) - 1e-2f > std::min(edge, hit)) break;
+                if (-glm::dot(pos - c->centre, u) - c->radius > std::min(edge, hit) + 1e-3f) continue;
+                hit = std::min(hit, RayCircle(pos, u, c->centre, c->radius));
+            }
+        };
+        if (obstacles && !obstacles->fromLaunch.empty() && bounce == 0) {
+            const std::vector<Obstacle>& list = obstacles->fromLaunch;
+            nearestFirst(list.data(), list.data() + list.size(), [](const Obstacle& c) { return c.key; });
+        } else if (obstacles && !obstacles->byHeight.empty() && u.y > 0.05f) {
+            // Going up, a touch is no nearer than the climb to the circle's lowest point; a circle
+            // wholly below the start is never touched (nor holds the start).
+            const std::vector<Obstacle>& list = obstacles->byHeight;
+            const float below = pos.y - 2.0f * obstacles->largest - 1e-2f;
+            const Obstacle* from = std::lower_bound(list.data(), list.data() + list.size(), below,
+                                                    [](const Obstacle& c, float y) { return c.key < y; });
+            nearestFirst(from, list.data() + list.size(), [&](const Obstacle& c) { return (c.key - pos.y) / u.y; });
+        } else {
+            for (const ShotWorld::Circle& c : world.units) {
+                const float r = world.radius + c.radius;
+                if (-glm::dot(pos - c.centre, u) - r > std::min(edge, hit) + 1e-3f) continue;
+                hit = std::min(hit, RayCircle(pos, u, c.centre, r));
+            }
         }
         for (const ShotWorld::Box& b : world.gates) {
             const glm::vec2 grow(world.radius);
@@ -112,7 +156,42 @@ ShotPlanner::Landing ShotPlanner::Trace(glm::vec2 direction) const {
     return landing;
 }
 
-int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
+ShotPlanner::ShotPlanner(const ShotWorld& world) : world(world) {
+    constexpr int kMaxBuckets = 4096;
+    glm::vec2 lo(kNone), hi(-kNone);
+    int empty = 0;
+    for (const ShotWorld::Cell& cell : world.cells) {
+        if (cell.occupant >= 0) continue;
+        if (!std::isfinite(cell.position.x) || !std::isfinite(cell.position.y)) return;
+        lo = glm::min(lo, cell.position);
+        hi = glm::max(hi, cell.position);
+        ++empty;
+    }
+    if (empty == 0) return;
+    const glm::vec2 span = (hi - lo) / kBucket;
+    if (span.x >= kMaxBuckets || span.y >= kMaxBuckets) return;
+    const int across = static_cast<int>(span.x) + 1;
+    const int down = static_cast<int>(span.y) + 1;
+    if (across * down > kMaxBuckets) return;
+    bucketOrigin = lo;
+    columns = across;
+    rows = down;
+    const auto bucketOf = [&](glm::vec2 p) {
+        const int x = std::clamp(static_cast<int>((p.x - lo.x) / kBucket), 0, columns - 1);
+        const int y = std::clamp(static_cast<int>((p.y - lo.y) / kBucket), 0, rows - 1);
+        return y * columns + x;
+    };
+    bucketStart.assign(static_cast<size_t>(columns * rows) + 1, 0);
+    for (const ShotWorld::Cell& cell : world.cells)
+        if (cell.occupant < 0) ++bucketStart[static_cast<size_t>(bucketOf(cell.position)) + 1];
+    for (size_t b = 1; b < bucketStart.size(); ++b) bucketStart[b] += bucketStart[b - 1];
+    bucketCells.resize(static_cast<size_t>(empty));
+    std::vector<int> fill(bucketStart.begin(), bucketStart.end() - 1);
+    for (int i = 0; i < static_cast<int>(world.cells.size()); ++i)
+        if (world.cells[i].occupant < 0) bucketCells[static_cast<size_t>(fill[static_cast<size_t>(bucketOf(world.cells[i].position))]++)] = i;
+}
+
+int ShotPlanner::NearestEmptyCellScanned(glm::vec2 point) const {
     int best = -1;
     float bestDistance = kNone;
     for (int i = 0; i < static_cast<int>(world.cells.size()); ++i) {
@@ -128,14 +207,59 @@ int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
     return best;
 }
 
-bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const {
+int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
+    if (columns == 0) return NearestEmptyCellScanned(point);
+    const glm::vec2 at = (point - bucketOrigin) / kBucket;
+    constexpr float kFar = 1.0e4f;  // also false for NaN
+    if (!(std::fabs(at.x) < kFar && std::fabs(at.y) < kFar)) return NearestEmptyCellScanned(point);
+    const int px = static_cast<int>(std::floor(at.x));
+    const int py = static_cast<int>(std::floor(at.y));
+    const int lastRing = std::max(std::max(std::abs(px), std::abs(px - (columns - 1))),
+                                  std::max(std::abs(py), std::abs(py - (rows - 1))));
+    // The same answer as looking at every cell in list order: the least distance, then the first
+    // listed. Rings of buckets around the point's go outward until no cell farther out can be as
+    // near (a cell k rings out is more than k - 1 buckets away; the margin covers the rounding).
+    int best = -1;
+    float bestDistance = kNone;
+    const auto look = [&](int bx, int by) {
+        const size_t b = static_cast<size_t>(by * columns + bx);
+        for (int k = bucketStart[b]; k < bucketStart[b + 1]; ++k) {
+            const int i = bucketCells[static_cast<size_t>(k)];
+            const glm::vec2 d = world.cells[static_cast<size_t>(i)].position - point;
+            const float distance = glm::dot(d, d);
+            if (distance < bestDistance || (distance == bestDistance && i < best)) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+    };
+    for (int ring = 0; ring <= lastRing; ++ring) {
+        const float reach = static_cast<float>(ring - 1) * kBucket - 1e-3f;
+        if (best >= 0 && reach > 0.0f && bestDistance < reach * reach * 0.999f) break;
+        const int y0 = std::max(py - ring, 0), y1 = std::min(py + ring, rows - 1);
+        const int x0 = std::max(px - ring, 0), x1 = std::min(px + ring, columns - 1);
+        for (int by = y0; by <= y1; ++by) {
+            if (by == py - ring || by == py + ring) {
+                for (int bx = x0; bx <= x1; ++bx) look(bx, by);
+            } else {
+                if (px - ring >= 0 && px - ring < columns) look(px - ring, by);
+                if (ring > 0 && px + ring >= 0 && px + ring < columns) look(px + ring, by);
+            }
+        }
+    }
+    return best;
+}
+
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing) const { return IsStable(direction, landing, nullptr); }
+
+bool ShotPlanner::IsStable(glm::vec2 direction, const Landing& landing, const Obstacles* obstacles) const {
     if (!landing.hit || landing.cell < 0) return false;
     // The physics notices a touch up to one step late, a little deeper along the path.
     for (float late : {0.12f, 0.24f})
         if (NearestEmptyCell(landing.contact + landing.heading * late) != landing.cell) return false;
     // The aim is a pointer position, and rebounds are worked out from the last frame's velocity.
     for (float degrees : {-0.6f, 0.6f}) {
-        const Landing near = Trace(Rotate(direction, degrees));
+        const Landing near = Trace(Rotate(direction, degrees), obstacles);
         if (!near.hit || near.cell != landing.cell) return false;
     }
     return true;
@@ -201,13 +325,28 @@ float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
 }
 
 ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
+    Fan fan;
+    return Plan(unit, fan);
+}
+
+ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
+    const Obstacles obstacles = Prepare();
+    if (fan.landings.empty()) {
+        for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
+            const glm::vec2 direction = DirectionAt(angle);
+            fan.directions.push_back(direction);
+            fan.landings.push_back(Trace(direction, &obstacles));
+        }
+        fan.stable.assign(fan.landings.size(), -1);
+    }
     Shot best;
     float bestTotal = -kNone;
     std::vector<float> cellScore(world.cells.size(), std::numeric_limits<float>::quiet_NaN());
     std::vector<char> cellMerge(world.cells.size(), 0);
-    for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep) {
-        const glm::vec2 direction = DirectionAt(angle);
-        const Landing landing = Trace(direction);
+    size_t i = 0;
+    for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep, ++i) {
+        const glm::vec2 direction = fan.directions[i];
+        const Landing& landing = fan.landings[i];
         if (!landing.hit || landing.cell < 0) continue;
         if (std::isnan(cellScore[landing.cell])) {
             bool merge = false;
@@ -217,7 +356,8 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit) const {
         // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
         float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
         if (total <= bestTotal) continue;
-        if (!IsStable(direction, landing)) total -= 10000.0f;
+        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing, &obstacles) ? 1 : 0;
+        if (fan.stable[i] == 0) total -= 10000.0f;
         if (total <= bestTotal) continue;
         bestTotal = total;
         best.found = true;

@@ -72,11 +72,26 @@ public:
         int bounces = 0;
     };
 
+    // The flights over the fan of directions, and which of them are stable: they depend on the
+    // world alone, so the plans for several units in one world can share them. Empty until a plan
+    // fills it; clear it when the world changes.
+    struct Fan {
+        std::vector<glm::vec2> directions;
+        std::vector<Landing> landings;
+        std::vector<signed char> stable;  // -1 until asked
+        void Clear() {
+            directions.clear();
+            landings.clear();
+            stable.clear();
+        }
+    };
+
     static constexpr float kMaxAngle = 80.0f;   // degrees either side of straight up
     static constexpr float kAngleStep = 0.5f;
     static constexpr int kMaxBounces = 4;
 
-    explicit ShotPlanner(const ShotWorld& world) : world(world) {}
+    // Indexes the world's empty cells: make a new planner after changing the cells.
+    explicit ShotPlanner(const ShotWorld& world);
 
     // The flight of a shot aimed along `direction` (need not be unit length).
     Landing Trace(glm::vec2 direction) const;
@@ -91,11 +106,42 @@ public:
     int LikeNeighbours(int cell, const ShotUnit& unit) const;
     // The best shot over a fan of directions; stable landings are preferred, then direct ones.
     Shot Plan(const ShotUnit& unit) const;
+    // The same, with the flights kept in (or taken from) `fan`.
+    Shot Plan(const ShotUnit& unit, Fan& fan) const;
 
     static glm::vec2 DirectionAt(float degreesFromUp);
 
 private:
+    // A unit made ready for a plan's many flights: the circle a shot touches it at, and the least
+    // distance of a touch from the launch point (or its circle's lowest point).
+    struct Obstacle {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;  // the shot's and the unit's
+        float key = 0.0f;
+    };
+    // The units nearest the launch point first (for every flight's first stretch), and lowest
+    // first (for the later stretches that go up); both empty when a position is not finite, and
+    // then every unit is looked at.
+    struct Obstacles {
+        std::vector<Obstacle> fromLaunch;
+        std::vector<Obstacle> byHeight;
+        float largest = 0.0f;  // radius
+    };
+    Obstacles Prepare() const;
+    Landing Trace(glm::vec2 direction, const Obstacles* obstacles) const;
+    bool IsStable(glm::vec2 direction, const Landing& landing, const Obstacles* obstacles) const;
+    int NearestEmptyCellScanned(glm::vec2 point) const;
+
     const ShotWorld& world;
+    // The empty cells in square buckets (`kBucket` wide) from `bucketOrigin`, row by row: bucket b
+    // holds bucketCells[bucketStart[b] .. bucketStart[b + 1]), in list order. Without buckets
+    // (no empty cell, or cells too far apart) every cell is looked at.
+    static constexpr float kBucket = 1.0f;
+    glm::vec2 bucketOrigin{0.0f};
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> bucketStart;
+    std::vector<int> bucketCells;
 };
 
 }  // namespace game

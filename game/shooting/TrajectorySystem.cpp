@@ -49,15 +49,23 @@ void TrajectorySystem::Aim(glm::vec3 launchDirection) {
         CURRENT_POSITION = trajectoryDot->GetNode().Position();
         if (!bounce) continue;
 
+        // The path turns at an edge within the step, then stops turning when the step along the
+        // (turned) path meets a unit or the wall. The edges' layer is one of those the second ray
+        // sees, so when that ray meets nothing along the path as it was, there is no edge to turn
+        // at either: one ray instead of two for most of the path.
         const glm::vec2 origin(CURRENT_POSITION);
-        if (engine::RaycastHit2D edge = engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kEdgeMask)) {
-            dir = game::SafeNormalize(dir);
-            const glm::vec2 d(dir);
-            const glm::vec2 turned = d - 2.0f * glm::dot(edge.normal, d) * edge.normal;
-            dir = glm::vec3(turned, 0.0f);
-            LAUNCH_VELOCITY = dir;
+        engine::RaycastHit2D stop = engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kStopMask);
+        if (stop) {
+            if (engine::RaycastHit2D edge = engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kEdgeMask)) {
+                dir = game::SafeNormalize(dir);
+                const glm::vec2 d(dir);
+                const glm::vec2 turned = d - 2.0f * glm::dot(edge.normal, d) * edge.normal;
+                dir = glm::vec3(turned, 0.0f);
+                LAUNCH_VELOCITY = dir;
+                stop = engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kStopMask);
+            }
         }
-        if (StopsTurning(engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kStopMask))) bounce = false;
+        if (StopsTurning(stop)) bounce = false;
     }
     SetDotsTransparency();
 }

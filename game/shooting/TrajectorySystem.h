@@ -16,8 +16,10 @@ class TrajectorySystem : public engine::Component {
 public:
     // The layer mask of the edges the path turns at.
     static constexpr int kEdgeMask = 64;
-    // The path stops turning at units and the wall found on every layer but "Ignore Raycast".
+    // The path stops turning at units and the wall found on every layer but "Ignore Raycast"
+    // (the edges' layer among them).
     static constexpr int kStopMask = -5;
+    static_assert((kEdgeMask & kStopMask) == kEdgeMask);
 
     glm::vec3 LAUNCH_VELOCITY{0.0f};
     glm::vec3 INITIAL_POSITION{0.0f};

@@ -3,6 +3,9 @@
 // in the compact grid format and read from the loaded scene, as the player reads a battle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,17 @@ TEST_F(PlanTest, AMergeComesFirst) {
     EXPECT_FALSE(planner.Plan({BubbleType::Spear, 1, true}).merge);
     EXPECT_FALSE(planner.Plan({BubbleType::Dagger, 1, false}).merge);
     EXPECT_FALSE(planner.Plan({BubbleType::Dagger, 2, true}).merge) << "the daggers there are level 1";
+
+    // Plans sharing one fan of flights choose as plans of their own do, whichever unit comes first.
+    ShotPlanner::Fan fan;
+    for (const ShotUnit unit : {ShotUnit{BubbleType::Spear, 1, true}, ShotUnit{BubbleType::Dagger, 1, true},
+                                ShotUnit{BubbleType::Dagger, 1, false}}) {
+        const ShotPlanner::Shot own = planner.Plan(unit), shared = planner.Plan(unit, fan);
+        EXPECT_EQ(shared.direction, own.direction);
+        EXPECT_EQ(shared.cell, own.cell);
+        EXPECT_EQ(shared.merge, own.merge);
+        EXPECT_EQ(shared.score, own.score);
+    }
 }
 
 TEST_F(PlanTest, WithoutAMergeItGoesForTheEnemyClosestToTheDangerZone) {
@@ -135,10 +149,135 @@ TEST(ShotPlannerTest, AMergeBehindAnObstacleIsReachedOffASideEdge) {
     EXPECT_EQ(planner.Trace(shot.direction).cell, 0);
 }
 
+TEST_F(PlanTest, AReadLeavesNothingOfTheWorldBeforeAndNumbersCellsByTheirFirstListing) {
+    Load({"D* D* D*", "D  d  .", "  .  .  ."});
+    ShotWorld fresh;
+    reader.Read(fresh, nullptr);
+    // A world left from a larger battle, read over.
+    ShotWorld used;
+    used.cells.assign(40, {{7.0f, 7.0f}, 3, {1, 2, 3}});
+    used.units.assign(50, {{1.0f, 1.0f}, 2.0f});
+    used.gates.assign(3, {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    used.occupants.assign(5, {});
+    reader.Read(used, nullptr);
+    ASSERT_EQ(used.cells.size(), fresh.cells.size());
+    for (size_t i = 0; i < fresh.cells.size(); ++i) {
+        EXPECT_EQ(used.cells[i].position, fresh.cells[i].position) << i;
+        EXPECT_EQ(used.cells[i].occupant, fresh.cells[i].occupant) << i;
+        EXPECT_EQ(used.cells[i].neighbours, fresh.cells[i].neighbours) << i;
+    }
+    EXPECT_EQ(used.units.size(), fresh.units.size());
+    EXPECT_EQ(used.gates.size(), fresh.gates.size());
+    EXPECT_EQ(used.occupants.size(), fresh.occupants.size());
+
+    // A holder listed again (and an empty entry) adds no cell; cells go by the first listings.
+    auto& holders = grid.grid->bubblesHolders;
+    const size_t count = holders.size();
+    holders.insert(holders.begin() + 1, holders.back());
+    holders.insert(holders.begin() + 2, holders.front());
+    holders.insert(holders.begin() + 3, nullptr);
+    reader.Read(used, nullptr);
+    ASSERT_EQ(used.cells.size(), count);
+    EXPECT_EQ(used.cells[0].position, fresh.cells[0].position);
+    EXPECT_EQ(used.cells[1].position, fresh.cells[count - 1].position);
+    for (size_t i = 2; i < count; ++i) EXPECT_EQ(used.cells[i].position, fresh.cells[i - 1].position) << i;
+    holders.erase(holders.begin() + 1, holders.begin() + 4);
+}
+
 TEST_F(PlanTest, NothingToPlanWhenNoCellIsFree) {
     Load({"D* D* D*", "D  D  D"});
     world.launch = {-3.0f, -5.0f};
     EXPECT_FALSE(ShotPlanner(world).Plan({BubbleType::Dagger, 1, true}).found);
+}
+
+}  // namespace
+
+namespace {
+
+// The empty cell nearest to a point, by looking at every cell: the least distance, the first listed.
+int NearestByScan(const ShotWorld& world, glm::vec2 point) {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < static_cast<int>(world.cells.size()); ++i) {
+        if (world.cells[i].occupant >= 0) continue;
+        const glm::vec2 d = world.cells[i].position - point;
+        if (glm::dot(d, d) < bestDistance) {
+            bestDistance = glm::dot(d, d);
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(ShotPlannerTest, TheNearestEmptyCellIsTheFirstListedOfTheNearest) {
+    // Ties: the later listed cell (1) lies in a bucket looked at before the first (0) and (3), which
+    // repeats cell 2's place.
+    ShotWorld ties;
+    ties.cells = {{{2.0f, 0.0f}, -1, {}}, {{0.0f, 0.0f}, -1, {}}, {{1.0f, 3.0f}, -1, {}}, {{1.0f, 3.0f}, -1, {}}};
+    const ShotPlanner tied(ties);
+    EXPECT_EQ(tied.NearestEmptyCell({1.0f, 0.0f}), 0);
+    EXPECT_EQ(tied.NearestEmptyCell({1.0f, 2.9f}), 2);
+    EXPECT_EQ(tied.NearestEmptyCell({std::nanf(""), 0.0f}), -1);
+
+    // Battle-like grids (rows half a cell apart, a third to all of the cells held), asked about
+    // points on and between the cells, near them and far off.
+    std::mt19937 random(7);
+    for (const float held : {0.3f, 0.8f, 0.97f, 1.0f}) {
+        ShotWorld world;
+        std::bernoulli_distribution occupied(held);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const glm::vec2 at(-4.5f + static_cast<float>(x) + (y % 2 ? 0.5f : 0.0f), 2.0f + 0.866f * static_cast<float>(y));
+                world.cells.push_back({at, occupied(random) ? 0 : -1, {}});
+            }
+        world.occupants.resize(1);
+        const ShotPlanner planner(world);
+        std::vector<glm::vec2> points;
+        std::uniform_real_distribution<float> across(-8.0f, 8.0f), down(-4.0f, 14.0f);
+        for (int i = 0; i < 400; ++i) points.push_back({across(random), down(random)});
+        for (size_t i = 0; i + 1 < world.cells.size(); ++i) {
+            points.push_back(world.cells[i].position);
+            points.push_back(0.5f * (world.cells[i].position + world.cells[i + 1].position));
+        }
+        points.push_back({1.0e6f, -3.0e5f});
+        points.push_back({-30.0f, 40.0f});
+        for (const glm::vec2 p : points)
+            ASSERT_EQ(planner.NearestEmptyCell(p), NearestByScan(world, p)) << "held " << held << " at " << p.x << "," << p.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShotPlannerTest, APlansFlightsAreThoseTracedOneByOne) {
+    // The plan traces its fan with shortcuts of its own; each flight must be the one Trace gives.
+    // Fields of scattered units of mixed sizes, some over or right by the launch point, a drifting
+    // grid and a gate.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-5.0f, 5.0f), down(-7.0f, 9.0f), size(0.2f, 0.8f);
+    for (int field = 0; field < 30; ++field) {
+        ShotWorld world;
+        world.launch = {across(random) * 0.3f, -7.4f};
+        world.drift = {across(random) * 0.1f, -0.05f};
+        world.gates.push_back({{-5.4f, 9.3f}, {5.4f, 10.0f}});
+        for (int i = 0; i < 40; ++i) world.units.push_back({{across(random), down(random)}, size(random)});
+        if (field % 3 == 0) world.units.push_back({world.launch + glm::vec2(0.3f, 0.2f), 0.5f});
+        if (field % 3 == 1) world.units.push_back({world.launch + glm::vec2(0.0f, 1.0f + 1e-4f), 0.5f});
+        for (int i = 0; i < 30; ++i) world.cells.push_back({{across(random), down(random)}, -1, {}});
+        ShotPlanner planner(world);
+        ShotPlanner::Fan fan;
+        planner.Plan({BubbleType::Dagger, 1, false}, fan);
+        ASSERT_EQ(fan.landings.size(), fan.directions.size());
+        for (size_t i = 0; i < fan.landings.size(); ++i) {
+            const ShotPlanner::Landing one = planner.Trace(fan.directions[i]);
+            const ShotPlanner::Landing& planned = fan.landings[i];
+            ASSERT_EQ(planned.hit, one.hit) << "field " << field << ", direction " << i;
+            EXPECT_EQ(planned.contact, one.contact) << "field " << field << ", direction " << i;
+            EXPECT_EQ(planned.bounces, one.bounces) << "field " << field << ", direction " << i;
+            EXPECT_EQ(planned.cell, one.cell) << "field " << field << ", direction " << i;
+        }
+    }
 }
 
 }  // namespace
