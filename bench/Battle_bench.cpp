@@ -397,6 +397,20 @@ void BM_WholeBattleHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBattleHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What starting and ending a battle costs inside the whole battle: "Level 2" as above, stopped after its
+// first frame (the pools are made in it), so the scene load, the first frame and the unload.
+void BM_BattleStartHeadless(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    for (auto _ : state) {
+        const BalanceRunner::Battle battle = BalanceRunner::PlayBattle(2, 1, 0.0f);
+        if (battle.outcome != BalanceRunner::Outcome::Timeout) {
+            state.SkipWithError(("Level 2 does not start: " + battle.problem).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BattleStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
@@ -78,8 +79,8 @@ public:
 
         Entity* entity = nullptr;
         std::string childScope = scope;
-        if (desc.contains("template")) {
-            const json& t = desc["template"];
+        if (const json* templateName = Key(desc, "template")) {
+            const json& t = *templateName;
             if (!t.is_string()) {
                 FieldReader::FieldScope f(reader, "template");
                 reader.Error("expected a template name");
@@ -96,8 +97,8 @@ public:
         ApplyEntityKeys(desc, *entity);
 
         // Components of the description: a type already on a template root is overridden, others are added.
-        if (desc.contains("components")) {
-            const json& comps = desc["components"];
+        if (const json* components = Key(desc, "components")) {
+            const json& comps = *components;
             FieldReader::FieldScope f(reader, "components");
             if (!comps.is_array()) {
                 reader.Error("expected a list of components");
@@ -105,10 +106,10 @@ public:
                 for (const json& c : comps) ReadComponent(c, *entity, scope);
             }
         }
-        if (desc.contains("override")) ApplyOverrides(desc["override"], *entity, childScope, scope);
-        if (desc.contains("children")) {
+        if (const json* overrides = Key(desc, "override")) ApplyOverrides(*overrides, *entity, childScope, scope);
+        if (const json* children = Key(desc, "children")) {
             FieldReader::FieldScope f(reader, "children");
-            BuildList(desc["children"], &entity->GetNode(), scope);
+            BuildList(*children, &entity->GetNode(), scope);
         }
         return entity;
     }
@@ -124,8 +125,8 @@ public:
     // entity that last described the component (the instance over its template).
     void CheckRequired() {
         for (const Origin& o : origins) {
-            reader.file = o.file;
-            FieldReader::EntityScope entityScope(reader, o.entity);
+            reader.file = originFiles[o.file];
+            FieldReader::EntityScope entityScope(reader, originEntities[o.entity]);
             o.component->Type().CheckRequired(*o.component, reader);
         }
     }
@@ -133,6 +134,12 @@ public:
     const std::vector<fs::path>& TemplatesRead() const { return templatesRead; }
 
 private:
+    // The value under `key` of an object, or null.
+    static const json* Key(const json& desc, const char* key) {
+        auto it = desc.find(key);
+        return it == desc.end() ? nullptr : &*it;
+    }
+
     // A key that must hold a text: false when it is there with another type.
     static bool TextKey(const json& desc, const char* key, std::string& out) {
         auto it = desc.find(key);
@@ -153,13 +160,13 @@ private:
 
     void ApplyEntityKeys(const json& desc, Entity& e) {
         Node& n = e.GetNode();
-        if (desc.contains("tag")) {
+        if (const json* tag = Key(desc, "tag")) {
             FieldReader::FieldScope f(reader, "tag");
-            FieldTraits<std::string>::Read(desc["tag"], e.tag, reader);
+            FieldTraits<std::string>::Read(*tag, e.tag, reader);
         }
-        if (desc.contains("layer")) {
+        if (const json* layer = Key(desc, "layer")) {
             FieldReader::FieldScope f(reader, "layer");
-            const json& l = desc["layer"];
+            const json& l = *layer;
             if (JsonFits<int>(l) && l.get<int>() >= 0 && l.get<int>() < 32) {
                 e.layer = l.get<int>();
             } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
@@ -168,27 +175,27 @@ private:
                 reader.Error("expected a layer number 0-31 or a layer name");
             }
         }
-        if (desc.contains("active")) {
+        if (const json* activeFlag = Key(desc, "active")) {
             FieldReader::FieldScope f(reader, "active");
             bool active = true;
-            FieldTraits<bool>::Read(desc["active"], active, reader);
+            FieldTraits<bool>::Read(*activeFlag, active, reader);
             e.SetActive(active);
         }
-        if (desc.contains("position")) {
+        if (const json* positionValue = Key(desc, "position")) {
             FieldReader::FieldScope f(reader, "position");
             glm::vec3 position = n.LocalPosition();
-            FieldTraits<glm::vec3>::Read(desc["position"], position, reader);
+            FieldTraits<glm::vec3>::Read(*positionValue, position, reader);
             n.SetLocalPosition(position);
         }
-        if (desc.contains("rotation")) {
+        if (const json* rotationValue = Key(desc, "rotation")) {
             FieldReader::FieldScope f(reader, "rotation");
             glm::quat rotation = n.LocalRotation();
-            FieldTraits<glm::quat>::Read(desc["rotation"], rotation, reader);
+            FieldTraits<glm::quat>::Read(*rotationValue, rotation, reader);
             n.SetLocalRotation(rotation);
         }
-        if (desc.contains("scale")) {
+        if (const json* scaleValue = Key(desc, "scale")) {
             FieldReader::FieldScope f(reader, "scale");
-            const json& s = desc["scale"];
+            const json& s = *scaleValue;
             if (s.is_number()) {
                 float v = 1.0f;
                 if (JsonToFloat(s, v))
@@ -204,11 +211,12 @@ private:
     }
 
     void ReadComponent(const json& c, Entity& e, const std::string& scope) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        const json* type = c.is_object() ? Key(c, "type") : nullptr;
+        if (!type || !type->is_string()) {
             reader.Error("a component needs a \"type\"");
             return;
         }
-        ReadComponentAs(c["type"].get<std::string>(), c, e, scope);
+        ReadComponentAs(type->get_ref<const std::string&>(), c, e, scope);
     }
 
     // Reads the fields of `c` (its "type" and "enabled" keys aside) into the entity's component of that type.
@@ -228,14 +236,13 @@ private:
             }
             target = &type->create(e);
         }
-        if (c.contains("enabled") && c["enabled"].is_boolean()) target->SetEnabled(c["enabled"].get<bool>());
+        if (const json* enabled = Key(c, "enabled"); enabled && enabled->is_boolean())
+            target->SetEnabled(enabled->get<bool>());
         Touch(*target);
-        std::string savedScope = reader.scope, savedField = reader.field;
-        reader.scope = scope;
-        reader.field = typeName;
+        std::string savedScope = std::exchange(reader.scope, scope), savedField = std::exchange(reader.field, typeName);
         type->ReadFields(static_cast<Component*>(target), c, reader, "enabled");
-        reader.scope = savedScope;
-        reader.field = savedField;
+        reader.scope = std::move(savedScope);
+        reader.field = std::move(savedField);
     }
 
     // "override": { "ComponentType": {fields}, "childId/ComponentType": {fields} } on a template instance.
@@ -277,16 +284,15 @@ private:
             return nullptr;
         }
         std::vector<std::string> errs;
-        const std::shared_ptr<const json> desc = LoadTemplateJson(name, errs);
-        if (!desc) {
+        const Template* t = LoadTemplate(name, errs);
+        if (!t) {
             for (auto& e : errs) reader.Error(e);
             return nullptr;
         }
         building.insert(name);
-        std::string savedFile = reader.file;
-        reader.file = Content::TemplatePath(name).string();
-        Entity* e = BuildEntity(*desc, parent, scope);
-        reader.file = savedFile;
+        std::string savedFile = std::exchange(reader.file, t->file);
+        Entity* e = BuildEntity(*t->document, parent, scope);
+        reader.file = std::move(savedFile);
         building.erase(name);
         return e;
     }
@@ -303,35 +309,50 @@ private:
         return e;
     }
 
-    // The template's document, read once per build.
-    std::shared_ptr<const json> LoadTemplateJson(const std::string& name, std::vector<std::string>& errs) {
+    struct Template {
+        std::shared_ptr<const json> document;
+        std::string file;
+    };
+
+    // The template's document, read once per build; null when it cannot be read.
+    const Template* LoadTemplate(const std::string& name, std::vector<std::string>& errs) {
         auto it = templateCache.find(name);
-        if (it != templateCache.end()) return it->second;
-        templatesRead.push_back(Content::TemplatePath(name));
-        std::shared_ptr<const json> doc = Content::ReadJsonShared(Content::TemplatePath(name), errs);
-        if (doc) templateCache[name] = doc;
-        return doc;
+        if (it != templateCache.end()) return &it->second;
+        const fs::path path = Content::TemplatePath(name);
+        templatesRead.push_back(path);
+        std::shared_ptr<const json> doc = Content::ReadJsonShared(path, errs);
+        if (!doc) return nullptr;
+        return &templateCache.emplace(name, Template{std::move(doc), path.string()}).first->second;
     }
 
     void Touch(Component& c) {
+        const Origin origin{&c, Keep(originFiles, reader.file), Keep(originEntities, reader.entity)};
         auto [it, added] = originIndex.try_emplace(&c, origins.size());
-        if (added) origins.push_back({&c, reader.file, reader.entity});
-        else origins[it->second] = {&c, reader.file, reader.entity};
+        if (added) origins.push_back(origin);
+        else origins[it->second] = origin;
+    }
+
+    // The index of `text` in `texts`, added unless it is the last one there (the components of one
+    // entity and the entities of one file come one after another).
+    static size_t Keep(std::vector<std::string>& texts, const std::string& text) {
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+        return texts.size() - 1;
     }
 
     struct Origin {
         Component* component;
-        std::string file, entity;
+        size_t file, entity;  // in originFiles and originEntities
     };
 
     Scene& scene;
     FieldReader& reader;
     std::unordered_map<std::string, Entity*> ids;
     std::unordered_map<std::string, Entity*> prefabs;
-    std::unordered_map<std::string, std::shared_ptr<const json>> templateCache;
+    std::unordered_map<std::string, Template> templateCache;
     std::unordered_set<std::string> building;  // templates being built, outermost first
     std::vector<fs::path> templatesRead;
     std::vector<Origin> origins;  // in the order the components were first described
+    std::vector<std::string> originFiles, originEntities;
     std::unordered_map<const Component*, size_t> originIndex;
     Entity* templateRoot = nullptr;
 };

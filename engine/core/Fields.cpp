@@ -21,8 +21,8 @@ void FieldReader::Error(const std::string& message) {
     errors.push_back(where + ": " + message);
 }
 
-void FieldReader::Reference(const std::string& id, std::function<void(Entity&)> apply) {
-    pending.push_back({id, scope, file, entity, field, std::move(apply)});
+void FieldReader::Reference(std::string id, std::function<void(Entity&)> apply) {
+    pending.push_back({std::move(id), scope, file, entity, field, std::move(apply)});
 }
 
 void FieldReader::ResolveReferences() {
@@ -39,15 +39,24 @@ void FieldReader::ResolveReferences() {
                                  p.id + "'");
                 continue;
             }
+            file.swap(p.file);
+            entity.swap(p.entity);
+            field.swap(p.field);
             p.apply(*e);
+            file.swap(p.file);
+            entity.swap(p.entity);
+            field.swap(p.field);
         }
     }
 }
 
-FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : reader(r), saved(r.field) {
-    reader.field = saved.empty() ? name : saved + "." + name;
+// The field's name is added in place and cut off again: scopes nest, so the field is the outer one's again
+// when a scope ends.
+FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : reader(r), outerLength(r.field.size()) {
+    if (outerLength > 0) reader.field += '.';
+    reader.field += name;
 }
-FieldReader::FieldScope::~FieldScope() { reader.field = saved; }
+FieldReader::FieldScope::~FieldScope() { reader.field.resize(outerLength); }
 
 FieldReader::EntityScope::EntityScope(FieldReader& r, const std::string& name) : reader(r), saved(r.entity) {
     reader.entity = name;
@@ -181,9 +190,12 @@ void ReadList(const nlohmann::json& j, void* list, void (*resize)(void* list, st
               FieldReader& r) {
     if (!j.is_array()) return r.Error("expected a list, found " + JsonTypeName(j));
     resize(list, j.size());
-    std::string base = r.field;
+    const std::string base = r.field;
     for (size_t i = 0; i < j.size(); ++i) {
-        r.field = base + "[" + std::to_string(i) + "]";
+        r.field.assign(base);  // in place, in the room the field already has
+        r.field += '[';
+        r.field += std::to_string(i);
+        r.field += ']';
         readItem(list, i, j[i], r);
     }
     r.field = base;

@@ -3,6 +3,7 @@
 // That one list serves the content loader, the --validate check, error messages and entity cloning.
 // The typed readers are compiled once, in Fields.cpp: this header names JSON values but does not
 // include the JSON library, so a change there rebuilds the few files that read JSON themselves.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -41,7 +42,8 @@ public:
     std::vector<std::string>& MutableErrors() { return errors; }
 
     // Queues the lookup of an entity id; `apply` receives the entity (never null) once ids are known.
-    void Reference(const std::string& id, std::function<void(Entity&)> apply);
+    // While `apply` runs, `file`, `entity` and `field` are again those of the queued reference.
+    void Reference(std::string id, std::function<void(Entity&)> apply);
     // Runs the queued lookups; unknown ids are errors.
     void ResolveReferences();
 
@@ -57,7 +59,7 @@ public:
 
     private:
         FieldReader& reader;
-        std::string saved;
+        std::size_t outerLength;
     };
     class EntityScope {
     public:
@@ -79,23 +81,43 @@ private:
     std::vector<Pending> pending;
 };
 
-// Maps the entities and components of a cloned hierarchy onto their copies.
+// Maps the entities and components of a cloned hierarchy onto their copies: pairs added while the
+// copies are made, sorted once (Seal) before the first Map.
 class CloneMap {
 public:
-    std::unordered_map<const Entity*, Entity*> entities;
-    std::unordered_map<const Component*, Component*> components;
+    void Add(const Entity* original, Entity* copy) { entities.emplace_back(original, copy); }
+    void Add(const Component* original, Component* copy) { components.emplace_back(original, copy); }
+    void Seal() {
+        SortByOriginal(entities);
+        SortByOriginal(components);
+    }
 
     Entity* Map(Entity* e) const {
         if (!e) return nullptr;
-        auto it = entities.find(e);
-        return it == entities.end() ? e : it->second;
+        Entity* copy = Find(entities, static_cast<const Entity*>(e));
+        return copy ? copy : e;
     }
     template <class T>
     T* Map(T* c) const {
         if (!c) return nullptr;
-        auto it = components.find(static_cast<const Component*>(c));
-        return it == components.end() ? c : static_cast<T*>(it->second);
+        Component* copy = Find(components, static_cast<const Component*>(c));
+        return copy ? static_cast<T*>(copy) : c;
     }
+
+private:
+    template <class K, class V>
+    static void SortByOriginal(std::vector<std::pair<const K*, V*>>& pairs) {
+        std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    }
+    template <class K, class V>
+    static V* Find(const std::vector<std::pair<const K*, V*>>& pairs, const K* key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const std::pair<const K*, V*>& p, const K* k) { return std::less<>()(p.first, k); });
+        return it != pairs.end() && it->first == key ? it->second : nullptr;
+    }
+
+    std::vector<std::pair<const Entity*, Entity*>> entities;
+    std::vector<std::pair<const Component*, Component*>> components;
 };
 
 // Names for enumerations, so content may write "Dagger" as well as 1. Specialise with
@@ -235,10 +257,11 @@ template <class C>
 struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void Read(const nlohmann::json& j, C*& out, FieldReader& r) {
         out = nullptr;
-        std::string where = r.file + ": entity '" + r.entity + "': field '" + r.field + "'";
-        ReadEntityReference(j, r, [&out, &r, where](Entity& e) {
+        ReadEntityReference(j, r, [&out, &r](Entity& e) {
             out = e.GetComponent<C>();
-            if (!out) r.MutableErrors().push_back(where + ": entity '" + e.name + "' has no " + ShortTypeName(typeid(C)));
+            if (!out)
+                r.MutableErrors().push_back(r.file + ": entity '" + r.entity + "': field '" + r.field + "': entity '" +
+                                            e.name + "' has no " + ShortTypeName(typeid(C)));
         });
     }
     static void Copy(C*& d, C* const& s, const CloneMap& map) { d = map.Map(s); }

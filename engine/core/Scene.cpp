@@ -51,7 +51,7 @@ Entity& CloneTree(Scene& scene, const Entity& original, Node* parent, CloneMap& 
     to.SetLocalPosition(from.LocalPosition());
     to.SetLocalRotation(from.LocalRotation());
     to.SetLocalScale(from.LocalScale());
-    map.entities[&original] = &copy;
+    map.Add(&original, &copy);
     for (const auto& c : original.Components()) {
         const TypeInfo& type = c->Type();
         if (!type.create) {
@@ -60,7 +60,7 @@ Entity& CloneTree(Scene& scene, const Entity& original, Node* parent, CloneMap& 
         }
         Component& made = type.create(copy);
         made.SetEnabled(c->IsEnabled());
-        map.components[c.get()] = &made;
+        map.Add(c.get(), &made);
         pairs.emplace_back(&made, c.get());
     }
     for (Node* child : from.Children()) CloneTree(scene, child->GetEntity(), &to, map, pairs);
@@ -73,8 +73,11 @@ Entity& Scene::Instantiate(const Entity& original, Node* parent) {
     CloneMap map;
     std::vector<std::pair<Component*, const Component*>> pairs;
     Entity& root = CloneTree(*this, original, parent, map, pairs);
-    for (auto& [made, source] : pairs)
+    map.Seal();
+    for (auto& [made, source] : pairs) {
+        made->type = &source->Type();  // made by that type's own create, so the very same
         made->Type().CopyFields(static_cast<Component*>(made), static_cast<const Component*>(source), map);
+    }
     return root;
 }
 

@@ -304,13 +304,15 @@ json HolderComponent(const Cell& c, const Layout& layout) {
     return {{"type", "BubbleHolder"},
             {"gridPos", {c.x, c.y}},
             {"isBase", c.isBase},
-            {"frontNeighbours", front},
-            {"sideNeighbours", side},
-            {"backNeighbours", back},
-            {"allNeighbours", all}};
+            {"frontNeighbours", std::move(front)},
+            {"sideNeighbours", std::move(side)},
+            {"backNeighbours", std::move(back)},
+            {"allNeighbours", std::move(all)}};
 }
 
-json BuildUnit(const Cell& c, const std::map<char, json>& looks) {
+// `unitTypes` keeps each letter's unit component type for the rest of the section: it depends only on the
+// letter's look, and finding it may read the templates.
+json BuildUnit(const Cell& c, const std::map<char, json>& looks, std::map<char, std::string>& unitTypes) {
     auto look = looks.find(c.letter);
     json unit = look != looks.end() ? look->second : json{{"template", DefaultTemplate(c.letter)}};
     const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
@@ -319,12 +321,14 @@ json BuildUnit(const Cell& c, const std::map<char, json>& looks) {
         unit["name"] = std::string(BubbleTypeName(FindKind(c.letter)->type)) + (player ? " " : " enemy ") +
                        std::to_string(c.x) + "," + std::to_string(c.y);
     unit["position"] = {0.0f, 0.0f};
-    json unitComponent = {{"type", UnitComponentType(unit)},
+    auto known = unitTypes.find(c.letter);
+    if (known == unitTypes.end()) known = unitTypes.emplace(c.letter, UnitComponentType(unit)).first;
+    json unitComponent = {{"type", known->second},
                           {"bubbleType", BubbleTypeName(FindKind(c.letter)->type)},
                           {"isPlayer", player},
                           {"level", c.level},
                           {"bubbleHolder", c.holderId}};
-    ArrayAt(unit, "components").push_back(unitComponent);
+    ArrayAt(unit, "components").push_back(std::move(unitComponent));
     return unit;
 }
 
@@ -333,6 +337,7 @@ struct GridLists {
     json holderIds = json::array();
     json enemyIds = json::array();
     json playerIds = json::array();
+    std::map<char, std::string> unitTypes;  // by letter
 };
 
 struct Placement {
@@ -354,17 +359,17 @@ void BuildHolder(const Cell& c, const Layout& layout, const Placement& at, const
     holder["position"] = {px, py};
     if (c.hasUnit) {
         holderComponent["bubbleController"] = c.unitId;
-        ArrayAt(holder, "children").push_back(BuildUnit(c, looks));
+        ArrayAt(holder, "children").push_back(BuildUnit(c, looks, lists.unitTypes));
         const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
         (player ? lists.playerIds : lists.enemyIds).push_back(c.unitId);
     }
-    ArrayAt(holder, "components").push_back(holderComponent);
-    lists.holders.push_back(holder);
+    ArrayAt(holder, "components").push_back(std::move(holderComponent));
+    lists.holders.push_back(std::move(holder));
     lists.holderIds.push_back(c.holderId);
 }
 
 // Adds `value` to the `member` array of the entity `id` names (the key `key` of the section).
-bool AttachTo(json& entities, const std::string& id, const char* key, const char* member, const json& value,
+bool AttachTo(json& entities, const std::string& id, const char* key, const char* member, json value,
               engine::FieldReader& reader) {
     json* target = FindEntity(entities, id);
     if (!target) {
@@ -372,7 +377,7 @@ bool AttachTo(json& entities, const std::string& id, const char* key, const char
         reader.Error("no entity with id '" + id + "' in \"entities\"");
         return false;
     }
-    ArrayAt(*target, member).push_back(value);
+    ArrayAt(*target, member).push_back(std::move(value));
     return true;
 }
 
@@ -420,7 +425,7 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
                  {"position", {posX, posY}},
                  {"components",
                   json::array({json{{"type", "BubblesGridManager"}, {"bubblesHolders", lists.holderIds}}})},
-                 {"children", lists.holders}};
+                 {"children", std::move(lists.holders)}};
 
     json registry = {{"type", "BubblesManager"},
                      {"enemyUnits", lists.enemyIds},
@@ -428,13 +433,13 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
                      {"pushingWall", gridId}};
     if (managerId.empty())
         grid["components"].push_back(registry);
-    else if (!AttachTo(entities, managerId, "unitsManager", "components", registry, reader))
+    else if (!AttachTo(entities, managerId, "unitsManager", "components", std::move(registry), reader))
         return;
 
     if (parentId.empty())
-        entities.push_back(grid);
+        entities.push_back(std::move(grid));
     else
-        AttachTo(entities, parentId, "parent", "children", grid, reader);
+        AttachTo(entities, parentId, "parent", "children", std::move(grid), reader);
 }
 
 }  // namespace game

@@ -316,6 +316,48 @@ TEST(Content, RequiredFieldLeftToTheInstanceIsCheckedWhereTheTemplateIsUsed) {
                              ": entity 't/thing': field 'Needy.target': required, but not set");
 }
 
+class Linker : public engine::Component {
+public:
+    std::vector<Holder*> peers;
+    static void Describe(engine::TypeBuilder<Linker>& t) { t.Field("peers", &Linker::peers); }
+};
+ENGINE_REGISTER_COMPONENT(Linker)
+
+// A component reference without that component names where it was written, also when resolving the
+// references built templates in between (whose own problems name the reader as it was then).
+TEST(Content, MissingComponentOfAReferenceNamesTheReferringField) {
+    namespace fs = std::filesystem;
+    test::TempFolder root;
+    fs::create_directories(root.path / "templates");
+    std::ofstream(root.path / "templates" / "Piece.json") << R"({"id": "piece", "components": [{"type": "Holder"}]})";
+    std::ofstream(root.path / "templates" / "Plain.json")
+        << R"({"id": "plain", "components": [{"type": "Holder", "other": "nobody"}]})";
+    const fs::path saved = engine::Content::Root();
+    engine::Content::SetRoot(root.path);
+    test::TestWorld world;
+    world.LoadWith([](engine::Scene&) {});
+    const auto errors = Build(json::parse(R"({"entities": [
+        {"id": "a", "components": [{"type": "Linker", "peers": ["@Piece", "b", "@Plain"]}]},
+        {"id": "b"}]})"),
+                              world.Scene());
+    engine::Content::SetRoot(saved);
+
+    const std::vector<std::string> expected = {
+        "level.json: entity 'a': field 'Linker.peers[1]': entity 'b' has no Holder",
+        "level.json: " + (root.path / "templates" / "Plain" / "nobody.json").string() +
+            ": cannot be read (No such file or directory)",
+        (root.path / "templates" / "Plain.json").string() +
+            ": entity '@Plain/plain': field 'Holder.other': no entity with id 'nobody'",
+    };
+    EXPECT_EQ(errors, expected);
+    const Linker* linker = world.Scene().Find("a")->GetComponent<Linker>();
+    ASSERT_EQ(linker->peers.size(), 3u);
+    EXPECT_EQ(linker->peers[0], world.Scene().Find("piece")->GetComponent<Holder>());
+    EXPECT_NE(linker->peers[0], nullptr);
+    EXPECT_EQ(linker->peers[1], nullptr);
+    EXPECT_EQ(linker->peers[2], world.Scene().Find("plain")->GetComponent<Holder>());
+}
+
 }  // namespace
 
 namespace outer {
