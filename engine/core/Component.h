@@ -11,6 +11,11 @@ struct Collision2D;
 class Routine;
 class TypeInfo;
 
+// The key of one component class (Component::kTypeKey).
+struct ComponentClassKey {
+    int index = -1;
+};
+
 // A behaviour on an entity. Lifecycle, in order: Awake (first activation), OnEnable (each activation),
 // Start (before its first FixedUpdate or Update, once), FixedUpdate, Update, OnDisable (each deactivation
 // and on unload), OnDestroy. Contacts arrive after the physics step that found them.
@@ -59,9 +64,7 @@ public:
 
     // One per component class: the address tells the classes apart; the index, handed out the first
     // time a cast asks about the class, numbers the classes for the casts' tables.
-    struct ClassKey {
-        int index = -1;
-    };
+    using ClassKey = ComponentClassKey;
     template <class T>
     static inline ClassKey kTypeKey{};
 
