@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,13 @@
 #include "game/units/UnitDeath.h"
 
 namespace game {
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(BubbleController)
 
@@ -354,8 +362,30 @@ void BubbleController::FaceWeaponTargetDirection() {
     }
     const glm::vec3 up = node.Up();
     const float t = std::clamp(engine::Time::Delta() * lookSpeed, 0.0f, 1.0f);
-    node.SetUp(up + (direction - up) * t);
-    if (lightRenderersHolder) lightRenderersHolder->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const glm::vec3 asked = up + (direction - up) * t;
+    if (!unitTurn.Holds(node, asked)) {
+        node.SetUp(asked);
+        unitTurn.Keep(node, asked);
+    }
+    // The lights stay upright whatever the unit's turn.
+    if (lightRenderersHolder && !lightTurn.Holds(*lightRenderersHolder, engine::Node::WorldUp)) {
+        lightRenderersHolder->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        lightTurn.Keep(*lightRenderersHolder, engine::Node::WorldUp);
+    }
+}
+
+bool BubbleController::KeptTurn::Holds(const engine::Node& node, const glm::vec3& askedNow) const {
+    const engine::Node* p = node.Parent();
+    return valid && p == parent && SameBits(askedNow, asked) && SameBits(node.LocalRotation(), local) &&
+           (!p || SameBits(p->Rotation(), parentTurn));
+}
+
+void BubbleController::KeptTurn::Keep(const engine::Node& node, const glm::vec3& askedNow) {
+    valid = true;
+    parent = node.Parent();
+    parentTurn = parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    asked = askedNow;
+    local = node.LocalRotation();
 }
 
 void BubbleController::GetNewHolder() {

@@ -138,6 +138,19 @@ protected:
     void StopBody();
 
 private:
+    // A turn set last frame (FaceWeaponTargetDirection): setting a node's world turn gives the same
+    // bits for the same asked turn under the same parent turn, so it is worked out again only when
+    // one of them changed or something else turned the node since.
+    struct KeptTurn {
+        bool valid = false;
+        const engine::Node* parent = nullptr;
+        glm::quat parentTurn{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 asked{0.0f};
+        glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};  // what it gave
+        bool Holds(const engine::Node& node, const glm::vec3& askedNow) const;
+        void Keep(const engine::Node& node, const glm::vec3& askedNow);
+    };
+    KeptTurn unitTurn, lightTurn;
     static const Subscriptions<BubbleController> kPlayerSubscriptions;
     void InitBubble();
     void LoadEnemy();

@@ -222,6 +222,36 @@ TEST_F(MotionTest, AUnitTurnsToItsTargetAtItsLookSpeed) {
     EXPECT_NEAR(glm::distance(enemy->GetNode().Up(), second), 0.0f, 1e-4f);
 }
 
+TEST_F(MotionTest, ASettledUnitStillFollowsATurnFromElsewhereAndItsHoldersTurn) {
+    // Once settled, a unit's turn is not worked out again while nothing changes; anything that turns
+    // the unit or what holds it must still be followed.
+    Load({"D*  .   d"});
+    BubbleController* enemy = g.Unit(0, 0);
+    enemy->weapon->target = &g.Unit(2, 0)->GetNode();
+    g.world.Step(30);
+    const auto facesTarget = [&] {
+        const glm::vec3 to =
+            glm::normalize(g.Unit(2, 0)->GetNode().Position() - enemy->GetNode().Position());
+        return glm::distance(enemy->GetNode().Up(), to) < 1e-4f;
+    };
+    const auto lightsUpright = [&] {
+        const glm::quat q = enemy->lightRenderersHolder->Rotation();
+        return glm::length(glm::vec3(q.x, q.y, q.z)) < 1e-5f;
+    };
+    ASSERT_TRUE(facesTarget());
+    enemy->GetNode().SetLocalAngle(135.0f);  // a turn from elsewhere
+    g.world.Step();
+    EXPECT_TRUE(facesTarget());
+    EXPECT_TRUE(lightsUpright());
+    enemy->GetNode().Parent()->SetLocalAngle(40.0f);  // the holder turns
+    g.world.Step();
+    EXPECT_TRUE(facesTarget());
+    EXPECT_TRUE(lightsUpright());
+    enemy->lightRenderersHolder->SetLocalAngle(10.0f);  // the lights turned from elsewhere
+    g.world.Step();
+    EXPECT_TRUE(lightsUpright());
+}
+
 // A slide into a holder runs at an even pace; a fall starts slowly and speeds up (InCubic).
 TEST_F(MotionTest, ASlideIsEvenAndAFallSpeedsUp) {
     Load({"D*"});
