@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,16 @@ void FieldReader::Error(const std::string& message) {
     errors.push_back(where + ": " + message);
 }
 
+std::size_t FieldReader::Keep(std::vector<std::string>& texts, const std::string& text) {
+    if (texts.empty() || texts.back() != text) texts.push_back(text);
+    return texts.size() - 1;
+}
+
 void FieldReader::Reference(std::string id, std::function<void(Entity&)> apply) {
-    pending.push_back({std::move(id), scope, file, entity, field, std::move(apply)});
+    const std::size_t fieldStart = pendingFields.size();
+    pendingFields += field;
+    pending.push_back({std::move(id), Keep(pendingScopes, scope), Keep(pendingFiles, file),
+                       Keep(pendingEntities, entity), fieldStart, field.size(), std::move(apply)});
 }
 
 void FieldReader::ResolveReferences() {
@@ -32,22 +41,33 @@ void FieldReader::ResolveReferences() {
         work.swap(pending);
         for (Pending& p : work) {
             Entity* e = nullptr;
-            if (resolver && !p.scope.empty()) e = resolver(p.scope + p.id);
+            if (resolver && !pendingScopes[p.scope].empty()) {
+                lookup.assign(pendingScopes[p.scope]);
+                lookup += p.id;
+                e = resolver(lookup);
+            }
             if (!e && resolver) e = resolver(p.id);
+            const std::string_view pendingField(pendingFields.data() + p.fieldStart, p.fieldLength);
             if (!e) {
-                errors.push_back(p.file + ": entity '" + p.entity + "': field '" + p.field + "': no entity with id '" +
-                                 p.id + "'");
+                errors.push_back(pendingFiles[p.file] + ": entity '" + pendingEntities[p.entity] + "': field '" +
+                                 std::string(pendingField) + "': no entity with id '" + p.id + "'");
                 continue;
             }
-            file.swap(p.file);
-            entity.swap(p.entity);
-            field.swap(p.field);
+            // The reference's own file, entity and field while it is applied; the texts trade places.
+            file.swap(pendingFiles[p.file]);
+            entity.swap(pendingEntities[p.entity]);
+            field.swap(outerField);
+            field.assign(pendingField);
             p.apply(*e);
-            file.swap(p.file);
-            entity.swap(p.entity);
-            field.swap(p.field);
+            file.swap(pendingFiles[p.file]);
+            entity.swap(pendingEntities[p.entity]);
+            field.swap(outerField);
         }
     }
+    pendingScopes.clear();
+    pendingFiles.clear();
+    pendingEntities.clear();
+    pendingFields.clear();
 }
 
 // The field's name is added in place and cut off again: scopes nest, so the field is the outer one's again
