@@ -78,10 +78,11 @@ FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : r
 }
 FieldReader::FieldScope::~FieldScope() { reader.field.resize(outerLength); }
 
-FieldReader::EntityScope::EntityScope(FieldReader& r, const std::string& name) : reader(r), saved(r.entity) {
-    reader.entity = name;
+// The entity's label and the outer one trade places, and trade back when the scope ends.
+FieldReader::EntityScope::EntityScope(FieldReader& r, std::string name) : reader(r), saved(std::move(name)) {
+    reader.entity.swap(saved);
 }
-FieldReader::EntityScope::~EntityScope() { reader.entity = saved; }
+FieldReader::EntityScope::~EntityScope() { reader.entity.swap(saved); }
 
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;

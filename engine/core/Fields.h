@@ -63,7 +63,7 @@ public:
     };
     class EntityScope {
     public:
-        EntityScope(FieldReader& r, const std::string& name);
+        EntityScope(FieldReader& r, std::string name);
         ~EntityScope();
 
     private:

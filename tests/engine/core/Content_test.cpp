@@ -89,6 +89,7 @@ TEST(Content, ErrorsNameFileEntityAndField) {
         {R"({"entities":[{"id":"wall","layer":"Nowhere"}]})",
          "level.json: entity 'wall': field 'layer': expected a layer number 0-31 or a layer name"},
         {R"({"entities":[{"id":"w"},{"id":"w"}]})", "level.json: entity 'w': field 'id': the id 'w' is used twice"},
+        {R"({"entities":[{"id":"w","positon":[1,2]}]})", "level.json: entity 'w': field 'positon': unknown entity key"},
         {R"({"grod":{}})", "level.json: field 'grod': unknown section"},
         // Values of the wrong type or beyond their type's range: reported, never thrown or cast.
         {R"({"entities":[{"id":5}]})", "level.json: entity '(unnamed)': field 'id': expected a text, found a whole number"},
