@@ -238,6 +238,16 @@ bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount,
     return true;
 }
 
+namespace {
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
 void FieldTraits<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, FieldReader& r) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
@@ -246,7 +256,12 @@ void FieldTraits<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, Field
         if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
             n = static_cast<int>((s.size() - 1) / 2);
             for (int i = 0; i < n; ++i) {
-                if (std::sscanf(s.c_str() + 1 + 2 * i, "%2x", &v[i]) != 1) n = 0;
+                const char* pair = s.c_str() + 1 + 2 * i;
+                const int high = HexDigit(pair[0]), low = HexDigit(pair[1]);
+                if (high >= 0 && low >= 0)
+                    v[i] = static_cast<unsigned>(high * 16 + low);  // what the scan reads of two hex digits
+                else if (std::sscanf(pair, "%2x", &v[i]) != 1)
+                    n = 0;
             }
         }
         if (n == 0) return r.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");

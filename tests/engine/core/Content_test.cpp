@@ -137,6 +137,29 @@ TEST(Content, ListAndEnumErrorsNameTheValue) {
     }
 }
 
+// Colours as "#rrggbb" or "#rrggbbaa" in either case, each pair read as the C library's "%2x" reads it.
+TEST(Content, ColoursReadTheirHexPairs) {
+    const std::pair<const char*, glm::vec4> good[] = {
+        {"#ff8000", glm::vec4(255, 128, 0, 255) / 255.0f},
+        {"#0A1b2C80", glm::vec4(10, 27, 44, 128) / 255.0f},
+        {"#+f0000", glm::vec4(15, 0, 0, 255) / 255.0f},  // a sign, as the scan takes one
+    };
+    for (const auto& [text, expected] : good) {
+        engine::FieldReader reader("level.json");
+        glm::vec4 colour(0.0f);
+        engine::FieldTraits<glm::vec4>::Read(json(text), colour, reader);
+        EXPECT_TRUE(reader.Errors().empty()) << text;
+        EXPECT_EQ(colour, expected) << text;
+    }
+    for (const char* text : {"#gg0000", "#ff80", "ff8000", "#ff8000f"}) {
+        engine::FieldReader reader("level.json");
+        glm::vec4 colour(0.5f);
+        engine::FieldTraits<glm::vec4>::Read(json(text), colour, reader);
+        ASSERT_EQ(reader.Errors().size(), 1u) << text;
+        EXPECT_EQ(colour, glm::vec4(0.5f)) << text;
+    }
+}
+
 TEST(Content, MalformedJsonFileIsReportedNotThrown) {
     auto path = std::filesystem::temp_directory_path() / "bubble_broken_scene.json";
     {
