@@ -57,6 +57,7 @@ void Entity::RefreshTree() {
 void Entity::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity = this;
+    if (components.empty()) components.reserve(4);  // most entities hold a few: one allocation, not three
     components.push_back(std::move(component));
     ++structureVersion;
     scene->Register(c);
