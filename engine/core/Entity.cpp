@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/Scene.h"
 
@@ -10,7 +11,36 @@ std::vector<Entity::DestroyListener>& DestroyListeners() {
     static std::vector<Entity::DestroyListener> listeners;
     return listeners;
 }
+
+// The memory of destroyed entities, for the next ones (entities live on the game thread only).
+// An address sanitiser build keeps the plain heap, so that it still sees an entity used after its end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseMemory = false;
+#else
+constexpr bool kReuseMemory = true;
+#endif
+struct FreeEntity {
+    FreeEntity* next;
+};
+FreeEntity* freeEntities = nullptr;
 }  // namespace
+
+void* Entity::operator new(std::size_t size) {
+    if (kReuseMemory && size == sizeof(Entity) && freeEntities) {
+        FreeEntity* memory = freeEntities;
+        freeEntities = memory->next;
+        return memory;
+    }
+    return ::operator new(size);
+}
+
+void Entity::operator delete(void* memory, std::size_t size) {
+    if (kReuseMemory && size == sizeof(Entity)) {
+        freeEntities = ::new (memory) FreeEntity{freeEntities};
+        return;
+    }
+    ::operator delete(memory, size);
+}
 
 void Entity::AddDestroyListener(DestroyListener listener) {
     auto& all = DestroyListeners();
