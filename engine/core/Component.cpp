@@ -13,8 +13,10 @@ namespace engine {
 namespace {
 // The memory of destroyed components by size class (components live on the game thread only).
 // An address sanitiser build keeps the plain heap, so that it still sees a component used after its end.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // gcc
 constexpr bool kReuseMemory = false;
+#elif defined(__has_feature)  // clang
+constexpr bool kReuseMemory = !__has_feature(address_sanitizer);
 #else
 constexpr bool kReuseMemory = true;
 #endif

@@ -14,8 +14,10 @@ std::vector<Entity::DestroyListener>& DestroyListeners() {
 
 // The memory of destroyed entities, for the next ones (entities live on the game thread only).
 // An address sanitiser build keeps the plain heap, so that it still sees an entity used after its end.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // gcc
 constexpr bool kReuseMemory = false;
+#elif defined(__has_feature)  // clang
+constexpr bool kReuseMemory = !__has_feature(address_sanitizer);
 #else
 constexpr bool kReuseMemory = true;
 #endif
