@@ -105,7 +105,7 @@ public:
         }
 
         Entity* entity = nullptr;
-        std::string childScope = scope;
+        std::string templateScope;  // the scope of a template instance's own ids
         if (const json* templateName = keys[kTemplate]) {
             const json& t = *templateName;
             if (!t.is_string()) {
@@ -113,8 +113,8 @@ public:
                 reader.Error("expected a template name");
                 return nullptr;
             }
-            childScope = scope + (id.empty() ? label : id) + "/";
-            entity = BuildTemplate(t.get<std::string>(), parent, childScope);
+            templateScope = scope + (id.empty() ? label : id) + "/";
+            entity = BuildTemplate(t.get_ref<const std::string&>(), parent, templateScope);
             if (!entity) return nullptr;
         } else {
             entity = &scene.CreateEntity(name.empty() ? label : name, parent);
@@ -133,7 +133,8 @@ public:
                 for (const json& c : comps) ReadComponent(c, *entity, scope);
             }
         }
-        if (const json* overrides = keys[kOverride]) ApplyOverrides(*overrides, *entity, childScope, scope);
+        if (const json* overrides = keys[kOverride])
+            ApplyOverrides(*overrides, *entity, keys[kTemplate] ? templateScope : scope, scope);
         if (const json* children = keys[kChildren]) {
             FieldReader::FieldScope f(reader, "children");
             BuildList(*children, &entity->GetNode(), scope);
@@ -175,13 +176,11 @@ private:
         return true;
     }
 
-    void Register(const std::string& id, Entity& e) {
-        if (ids.count(id)) {
-            FieldReader::FieldScope f(reader, "id");
-            reader.Error("the id '" + id + "' is used twice");
-            return;
-        }
-        ids[id] = &e;
+    void Register(std::string id, Entity& e) {
+        auto [it, added] = ids.try_emplace(std::move(id), &e);
+        if (added) return;
+        FieldReader::FieldScope f(reader, "id");
+        reader.Error("the id '" + it->first + "' is used twice");
     }
 
     void ApplyEntityKeys(const EntityKeys& keys, Entity& e) {
