@@ -41,7 +41,7 @@ void* Component::operator new(std::size_t size) {
 void Component::operator delete(void* memory, std::size_t size) {
     const std::size_t cls = (size + kStep - 1) / kStep;
     if (!kReuseMemory || cls >= kClasses) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);
         return;
     }
     freeComponents[cls] = ::new (memory) FreeComponent{freeComponents[cls]};

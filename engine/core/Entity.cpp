@@ -41,7 +41,7 @@ void Entity::operator delete(void* memory, std::size_t size) {
         freeEntities = ::new (memory) FreeEntity{freeEntities};
         return;
     }
-    ::operator delete(memory, size);
+    ::operator delete(memory);
 }
 
 void Entity::AddDestroyListener(DestroyListener listener) {
