@@ -244,6 +244,30 @@ TEST(ShotPlannerTest, TheNearestEmptyCellIsTheFirstListedOfTheNearest) {
         for (const glm::vec2 p : points)
             ASSERT_EQ(planner.NearestEmptyCell(p), NearestByScan(world, p)) << "held " << held << " at " << p.x << "," << p.y;
     }
+
+    // Scattered cells, some on the same place, asked on a fine lattice (the searches' squares have
+    // edges on it) and just beside the cells, where the nearest changes within a hair.
+    for (int field = 0; field < 20; ++field) {
+        ShotWorld world;
+        std::uniform_real_distribution<float> across(-5.0f, 5.0f), down(-2.0f, 9.0f);
+        std::bernoulli_distribution occupied(0.2 + 0.035 * field);
+        for (int i = 0; i < 60; ++i) {
+            const glm::vec2 at = i % 7 == 6 ? world.cells[static_cast<size_t>(i - 3)].position : glm::vec2(across(random), down(random));
+            world.cells.push_back({at, occupied(random) ? 0 : -1, {}});
+        }
+        world.occupants.resize(1);
+        const ShotPlanner planner(world);
+        std::vector<glm::vec2> points;
+        for (float y = -5.0f; y <= 12.0f; y += 0.25f)
+            for (float x = -8.0f; x <= 8.0f; x += 0.25f) points.push_back({x, y});
+        std::uniform_real_distribution<float> jitter(-1e-3f, 1e-3f);
+        for (size_t i = 0; i + 1 < world.cells.size(); ++i) {
+            const glm::vec2 middle = 0.5f * (world.cells[i].position + world.cells[i + 1].position);
+            points.push_back(middle + glm::vec2(jitter(random), jitter(random)));
+        }
+        for (const glm::vec2 p : points)
+            ASSERT_EQ(planner.NearestEmptyCell(p), NearestByScan(world, p)) << "field " << field << " at " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace
