@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -121,6 +122,12 @@ void TrajectorySystem::SetDotsTransparency() {
     if (n <= 0) return;
     const float shrink = initialSize / static_cast<float>(n) * 0.5f;
     const int count = std::min(n, static_cast<int>(trajectoryDots.size()));
+    // The dots are the preview's own and keep their looks between aims: styled once for the same
+    // count and size, they would only be given the same alphas and sizes again.
+    if (styled.dots == count && styled.count == n && std::memcmp(&styled.size, &initialSize, sizeof initialSize) == 0 &&
+        styled.first == (count > 0 ? trajectoryDots.front() : nullptr))
+        return;
+    styled = {count, n, initialSize, count > 0 ? trajectoryDots.front() : nullptr};
     for (int i = 0; i < count; ++i) {
         TrajectoryDot* dot = trajectoryDots[static_cast<size_t>(i)];
         dot->SetDotTransparency(TrajectoryDot::FadeAlpha(i, n));

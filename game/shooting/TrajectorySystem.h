@@ -54,6 +54,14 @@ private:
     };
     ClearStretch ClearAhead(glm::vec2 origin, glm::vec2 direction, int dot, int count) const;
     bool plainDots = false;
+    // What the dots were last styled for.
+    struct Styled {
+        int dots = -1;
+        int count = 0;
+        float size = 0.0f;
+        const TrajectoryDot* first = nullptr;
+    };
+    Styled styled;
 
     glm::vec3 CalculatePosition(float elapsedTime) const;
     void SetDotsTransparency();
