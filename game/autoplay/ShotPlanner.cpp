@@ -381,7 +381,23 @@ int ShotPlanner::LikeNeighbours(int cell, const ShotUnit& unit) const {
     return like;
 }
 
-float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
+float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const { return Score(cell, unit, merge, WorstThreat()); }
+
+const ShotWorld::Cell* ShotPlanner::WorstThreat() const {
+    // The settled enemy the reader ranked highest.
+    const ShotWorld::Cell* threat = nullptr;
+    float worst = -kNone;
+    for (const ShotWorld::Cell& c : world.cells) {
+        if (c.occupant < 0) continue;
+        const ShotWorld::Occupant& o = world.occupants[c.occupant];
+        if (o.isPlayer || !o.settled || o.threat <= worst) continue;
+        worst = o.threat;
+        threat = &c;
+    }
+    return threat;
+}
+
+float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge, const ShotWorld::Cell* threat) const {
     if (merge) *merge = false;
     if (cell < 0 || cell >= static_cast<int>(world.cells.size())) return -kNone;
     const ShotWorld::Cell& here = world.cells[cell];
@@ -396,16 +412,6 @@ float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
         }
     }
 
-    // The worst threat: the settled enemy the reader ranked highest.
-    const ShotWorld::Cell* threat = nullptr;
-    float worst = -kNone;
-    for (const ShotWorld::Cell& c : world.cells) {
-        if (c.occupant < 0) continue;
-        const ShotWorld::Occupant& o = world.occupants[c.occupant];
-        if (o.isPlayer || !o.settled || o.threat <= worst) continue;
-        worst = o.threat;
-        threat = &c;
-    }
     if (threat) score += 400.0f / (1.0f + glm::length(threat->position - here.position));
 
     for (int n : here.neighbours) {
@@ -431,33 +437,75 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
         }
         fan.stable.assign(fan.landings.size(), -1);
     }
-    Shot best;
-    float bestTotal = -kNone;
+    const ShotWorld::Cell* threat = WorstThreat();
     std::vector<float> cellScore(world.cells.size(), std::numeric_limits<float>::quiet_NaN());
     std::vector<char> cellMerge(world.cells.size(), 0);
+    std::vector<float> totals(fan.landings.size(), -kNone);  // -infinity where nothing lands
+    bool unordered = false;  // a total that is not a number
     size_t i = 0;
     for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep, ++i) {
-        const glm::vec2 direction = fan.directions[i];
         const Landing& landing = fan.landings[i];
         if (!landing.hit || landing.cell < 0) continue;
         if (std::isnan(cellScore[landing.cell])) {
             bool merge = false;
-            cellScore[landing.cell] = Score(landing.cell, unit, &merge);
+            cellScore[landing.cell] = Score(landing.cell, unit, &merge, threat);
             cellMerge[landing.cell] = merge ? 1 : 0;
         }
         // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
-        float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        totals[i] = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        if (std::isnan(totals[i])) unordered = true;
+    }
+    const auto shotAt = [&](size_t at) {
+        Shot shot;
+        const Landing& landing = fan.landings[at];
+        shot.found = true;
+        shot.direction = fan.directions[at];
+        shot.cell = landing.cell;
+        shot.score = cellScore[landing.cell];
+        shot.merge = cellMerge[landing.cell] != 0;
+        shot.bounces = landing.bounces;
+        return shot;
+    };
+    const auto stable = [&](size_t at) {
+        if (fan.stable[at] < 0) fan.stable[at] = IsStable(fan.directions[at], fan.landings[at], &obstacles) ? 1 : 0;
+        return fan.stable[at] != 0;
+    };
+
+    // The best shot is the first of the highest totals, an unsure landing's lowered by 10000. Taken
+    // highest first (the first listed of equals), the first sure landing is that shot when every
+    // unsure one taken before it stays below it once lowered, as those not taken then do; only
+    // those taken are asked whether they are sure. Otherwise the fan is gone through in order.
+    if (!unordered) {
+        constexpr int kTries = 16;
+        std::vector<char> taken(totals.size(), 0);
+        std::vector<size_t> unsure;
+        for (int tries = 0; tries < kTries; ++tries) {
+            size_t top = totals.size();
+            for (size_t k = 0; k < totals.size(); ++k)
+                if (!taken[k] && totals[k] > -kNone && (top == totals.size() || totals[k] > totals[top])) top = k;
+            if (top == totals.size()) break;
+            taken[top] = 1;
+            if (!stable(top)) {
+                unsure.push_back(top);
+                continue;
+            }
+            const float sure = totals[top];
+            bool holds = sure - 10000.0f < sure;
+            for (const size_t u : unsure) holds = holds && totals[u] - 10000.0f < sure;
+            if (holds) return shotAt(top);
+            break;
+        }
+    }
+    Shot best;
+    float bestTotal = -kNone;
+    for (size_t k = 0; k < totals.size(); ++k) {
+        if (!fan.landings[k].hit || fan.landings[k].cell < 0) continue;
+        float total = totals[k];
         if (total <= bestTotal) continue;
-        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing, &obstacles) ? 1 : 0;
-        if (fan.stable[i] == 0) total -= 10000.0f;
+        if (!stable(k)) total -= 10000.0f;
         if (total <= bestTotal) continue;
         bestTotal = total;
-        best.found = true;
-        best.direction = direction;
-        best.cell = landing.cell;
-        best.score = cellScore[landing.cell];
-        best.merge = cellMerge[landing.cell] != 0;
-        best.bounces = landing.bounces;
+        best = shotAt(k);
     }
     return best;
 }

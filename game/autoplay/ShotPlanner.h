@@ -131,6 +131,9 @@ private:
     Obstacles Prepare() const;
     Landing Trace(glm::vec2 direction, const Obstacles* obstacles) const;
     bool IsStable(glm::vec2 direction, const Landing& landing, const Obstacles* obstacles) const;
+    // The settled enemy the reader ranked highest, or nullptr.
+    const ShotWorld::Cell* WorstThreat() const;
+    float Score(int cell, const ShotUnit& unit, bool* merge, const ShotWorld::Cell* threat) const;
     int NearestEmptyCellScanned(glm::vec2 point) const;
     int NearestEmptyCellByRings(glm::vec2 point) const;
     void ListNearby(size_t zone) const;

@@ -305,3 +305,69 @@ TEST(ShotPlannerTest, APlansFlightsAreThoseTracedOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plan as a walk through the fan in order: the first of the highest totals, a landing that is
+// not stable lowered by 10000.
+ShotPlanner::Shot PlanInOrder(const ShotPlanner& planner, const ShotUnit& unit) {
+    ShotPlanner::Shot best;
+    float bestTotal = -std::numeric_limits<float>::infinity();
+    for (float angle = -ShotPlanner::kMaxAngle; angle <= ShotPlanner::kMaxAngle + 1e-3f; angle += ShotPlanner::kAngleStep) {
+        const glm::vec2 direction = ShotPlanner::DirectionAt(angle);
+        const ShotPlanner::Landing landing = planner.Trace(direction);
+        if (!landing.hit || landing.cell < 0) continue;
+        bool merge = false;
+        const float score = planner.Score(landing.cell, unit, &merge);
+        float total = score - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        if (!planner.IsStable(direction, landing)) total -= 10000.0f;
+        if (total <= bestTotal) continue;
+        bestTotal = total;
+        best = {true, direction, landing.cell, score, merge, landing.bounces};
+    }
+    return best;
+}
+
+TEST(ShotPlannerTest, APlanIsTheBestOfTheFanWalkedInOrder) {
+    // Fields from crowded to nearly bare (where few landings are stable), with enemies and player
+    // units of two kinds for merges and threats, and units of the kinds that planned for.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-4.5f, 4.5f), down(-1.0f, 8.5f), size(0.3f, 0.6f);
+    for (int field = 0; field < 40; ++field) {
+        ShotWorld world;
+        world.launch = {across(random) * 0.2f, -7.4f};
+        world.drift = {0.0f, -0.05f * static_cast<float>(field % 3)};
+        if (field % 2 == 0) world.gates.push_back({{-5.4f, 9.3f}, {5.4f, 10.0f}});
+        std::bernoulli_distribution held(0.1 + 0.02 * field);
+        const int cells = 4 + 2 * field;
+        for (int i = 0; i < cells; ++i) {
+            ShotWorld::Cell cell;
+            cell.position = {across(random), down(random)};
+            for (int n = 0; n < cells; ++n)
+                if (n != i && (n * 7 + i) % 5 == 0) cell.neighbours.push_back(n);
+            if (held(random)) {
+                ShotWorld::Occupant o;
+                o.isPlayer = i % 3 != 0;
+                o.kind = static_cast<BubbleType>(i % 2);
+                o.threat = o.isPlayer ? 0.0f : -cell.position.y;
+                cell.occupant = static_cast<int>(world.occupants.size());
+                world.occupants.push_back(o);
+                world.units.push_back({cell.position, size(random)});
+            }
+            world.cells.push_back(cell);
+        }
+        const ShotPlanner planner(world);
+        for (const ShotUnit unit : {ShotUnit{BubbleType::Dagger, 1, true}, ShotUnit{BubbleType::Spear, 1, false}}) {
+            const ShotPlanner::Shot planned = planner.Plan(unit);
+            const ShotPlanner::Shot walked = PlanInOrder(planner, unit);
+            ASSERT_EQ(planned.found, walked.found) << "field " << field;
+            EXPECT_EQ(planned.direction, walked.direction) << "field " << field;
+            EXPECT_EQ(planned.cell, walked.cell) << "field " << field;
+            EXPECT_EQ(planned.score, walked.score) << "field " << field;
+            EXPECT_EQ(planned.merge, walked.merge) << "field " << field;
+            EXPECT_EQ(planned.bounces, walked.bounces) << "field " << field;
+        }
+    }
+}
+
+}  // namespace
