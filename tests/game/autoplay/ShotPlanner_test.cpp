@@ -182,6 +182,23 @@ TEST_F(PlanTest, AReadLeavesNothingOfTheWorldBeforeAndNumbersCellsByTheirFirstLi
     EXPECT_EQ(used.cells[1].position, fresh.cells[count - 1].position);
     for (size_t i = 2; i < count; ++i) EXPECT_EQ(used.cells[i].position, fresh.cells[i - 1].position) << i;
     holders.erase(holders.begin() + 1, holders.begin() + 4);
+
+    // Back to the first listing, then with a holder's neighbours changed between reads: each read
+    // sees the neighbours as they are.
+    reader.Read(used, nullptr);
+    for (size_t i = 0; i < fresh.cells.size(); ++i) EXPECT_EQ(used.cells[i].neighbours, fresh.cells[i].neighbours) << i;
+    auto& around = holders.front()->allNeighbours;
+    ASSERT_GE(around.size(), 2u);
+    const auto kept = around;
+    std::swap(around.front(), around.back());
+    around.push_back(holders.back());
+    reader.Read(used, nullptr);
+    std::vector<int> swapped = fresh.cells[0].neighbours;
+    std::swap(swapped.front(), swapped.back());
+    swapped.push_back(static_cast<int>(count) - 1);
+    EXPECT_EQ(used.cells[0].neighbours, swapped);
+    for (size_t i = 1; i < fresh.cells.size(); ++i) EXPECT_EQ(used.cells[i].neighbours, fresh.cells[i].neighbours) << i;
+    around = kept;
 }
 
 TEST_F(PlanTest, NothingToPlanWhenNoCellIsFree) {
