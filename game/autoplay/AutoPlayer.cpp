@@ -117,7 +117,8 @@ bool AutoPlayer::Shop() {
 
 bool AutoPlayer::TapButtonOf(BattleReader::Role role) {
     for (engine::Button* b : reader.buttons) {
-        if (BattleReader::RoleOf(*b) != role || !BattleReader::Tappable(*b)) continue;
+        // A hidden button is not tappable: it is not asked for its role (the dearer question).
+        if (!b->GetEntity().ActiveInHierarchy() || BattleReader::RoleOf(*b) != role || !BattleReader::Tappable(*b)) continue;
         StartTap(BattleReader::ScreenCentre(*b));
         ++stats.taps;
         return true;

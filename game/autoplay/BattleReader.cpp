@@ -95,6 +95,9 @@ void BattleReader::Detach() {
     hud = nullptr;
     edges.clear();
     buttons.clear();
+    listedHolders.clear();
+    neighbourCells.clear();
+    cellOfHolder.clear();
 }
 
 float BattleReader::ZoneY() const {
@@ -176,8 +179,10 @@ void BattleReader::Read(ShotWorld& out, const BubbleController* loaded) const {
     std::vector<const BubbleController*>& seen = seenUnits;
     seen.clear();
     const float zoneY = ZoneY();
-    if (grid) {
+    if (grid && !std::equal(grid->bubblesHolders.begin(), grid->bubblesHolders.end(), listedHolders.begin(), listedHolders.end())) {
         // A holder listed twice keeps the cell of its first listing.
+        listedHolders.assign(grid->bubblesHolders.begin(), grid->bubblesHolders.end());
+        neighbourCells.clear();
         cellOfHolder.clear();
         for (BubbleHolder* h : grid->bubblesHolders)
             if (h) cellOfHolder.emplace_back(h, static_cast<int>(cellOfHolder.size()));
@@ -194,20 +199,27 @@ void BattleReader::Read(ShotWorld& out, const BubbleController* loaded) const {
             std::sort(cellOfHolder.begin(), cellOfHolder.end(),
                       [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
         }
+    }
+    if (grid) {
         out.cells.resize(cellOfHolder.size());
         for (ShotWorld::Cell& cell : out.cells) {
             cell.position = glm::vec2(0.0f);
             cell.occupant = -1;
             cell.neighbours.clear();
         }
+        // The neighbours' cells as the last read found them, while the holders and their
+        // neighbours are the same ones in the same order.
+        size_t next = 0;
         for (BubbleHolder* h : grid->bubblesHolders) {
             if (!h) continue;
             ShotWorld::Cell& cell = out.cells[static_cast<size_t>(CellOf(h))];
             const glm::vec3 p = h->GetNode().Position();
             cell.position = glm::vec2(p.x, p.y);
             for (BubbleHolder* n : h->allNeighbours) {
-                const int at = CellOf(n);
-                if (at >= 0) cell.neighbours.push_back(at);
+                if (next == neighbourCells.size()) neighbourCells.emplace_back(nullptr, kUnread);
+                std::pair<const BubbleHolder*, int>& known = neighbourCells[next++];
+                if (known.first != n || known.second == kUnread) known = {n, CellOf(n)};
+                if (known.second >= 0) cell.neighbours.push_back(known.second);
             }
             BubbleController* unit = HeldUnit(*h);
             if (!unit) continue;

@@ -76,6 +76,11 @@ private:
     // each with its cell (the order they are first listed in), and the units seen so far.
     mutable std::vector<std::pair<const BubbleHolder*, int>> cellOfHolder;
     mutable std::vector<const BubbleController*> seenUnits;
+    // The grid's holders as cellOfHolder was made for, and every holder's neighbours in turn with
+    // their cells, as the last read found them.
+    static constexpr int kUnread = -2;
+    mutable std::vector<const BubbleHolder*> listedHolders;
+    mutable std::vector<std::pair<const BubbleHolder*, int>> neighbourCells;
 };
 
 }  // namespace game

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace game {
 
@@ -189,6 +191,70 @@ ShotPlanner::ShotPlanner(const ShotWorld& world) : world(world) {
     std::vector<int> fill(bucketStart.begin(), bucketStart.end() - 1);
     for (int i = 0; i < static_cast<int>(world.cells.size()); ++i)
         if (world.cells[i].occupant < 0) bucketCells[static_cast<size_t>(fill[static_cast<size_t>(bucketOf(world.cells[i].position))]++)] = i;
+
+    // The zones cover every cell and a margin: a flight stops next to a unit or the wall, by a cell.
+    // Far from the origin the rounding of a point's place outgrows the zones' slack: no zones there.
+    constexpr float kZoneFar = 1.0e3f;
+    glm::vec2 zoneLo(kNone), zoneHi(-kNone);
+    for (const ShotWorld::Cell& cell : world.cells) {
+        if (!std::isfinite(cell.position.x) || !std::isfinite(cell.position.y)) continue;
+        zoneLo = glm::min(zoneLo, cell.position);
+        zoneHi = glm::max(zoneHi, cell.position);
+    }
+    zoneLo -= kZoneMargin;
+    zoneHi += kZoneMargin;
+    if (!(glm::all(glm::lessThan(glm::abs(zoneLo), glm::vec2(kZoneFar))) &&
+          glm::all(glm::lessThan(glm::abs(zoneHi), glm::vec2(kZoneFar)))))
+        return;
+    const glm::vec2 zoneSpan = (zoneHi - zoneLo) / kZone;
+    const int zonesAcross = static_cast<int>(zoneSpan.x) + 1;
+    const int zonesDown = static_cast<int>(zoneSpan.y) + 1;
+    if (zonesAcross * zonesDown > 4 * kMaxBuckets) return;
+    zoneOrigin = zoneLo;
+    zoneColumns = zonesAcross;
+    zoneRows = zonesDown;
+    zoneLists.assign(static_cast<size_t>(zoneColumns * zoneRows), {-1, -1});
+}
+
+void ShotPlanner::ListNearby(size_t zone) const {
+    // The zone a little wider than its square, for the rounding of a point's place on the way to
+    // it, of a cell's on the way to its bucket and of the distances below.
+    constexpr float kSlack = 1e-2f;
+    const glm::vec2 square(static_cast<float>(zone % static_cast<size_t>(zoneColumns)),
+                           static_cast<float>(zone / static_cast<size_t>(zoneColumns)));
+    const glm::vec2 lo = zoneOrigin + square * kZone - kSlack;
+    const glm::vec2 hi = lo + (kZone + 2.0f * kSlack);
+    // The empty cells in the buckets that overlap a box.
+    const auto inBuckets = [&](glm::vec2 from, glm::vec2 to, auto&& visit) {
+        const glm::vec2 a = (from - bucketOrigin) / kBucket;
+        const glm::vec2 b = (to - bucketOrigin) / kBucket;
+        const int x0 = std::max(static_cast<int>(std::floor(a.x)), 0), x1 = std::min(static_cast<int>(std::floor(b.x)), columns - 1);
+        const int y0 = std::max(static_cast<int>(std::floor(a.y)), 0), y1 = std::min(static_cast<int>(std::floor(b.y)), rows - 1);
+        for (int by = y0; by <= y1; ++by)
+            for (int bx = x0; bx <= x1; ++bx) {
+                const size_t bucket = static_cast<size_t>(by * columns + bx);
+                for (int k = bucketStart[bucket]; k < bucketStart[bucket + 1]; ++k) visit(bucketCells[static_cast<size_t>(k)]);
+            }
+    };
+    // Every point of the zone has an empty cell within `reach` (of those close by; of all when
+    // none is), so its nearest is no farther.
+    float reach = kNone;
+    const auto farthest = [&](int i) {
+        const glm::vec2 p = world.cells[static_cast<size_t>(i)].position;
+        const glm::vec2 far = glm::max(glm::abs(p - lo), glm::abs(p - hi));
+        reach = std::min(reach, glm::dot(far, far));
+    };
+    inBuckets(lo - 0.5f * kBucket, hi + 0.5f * kBucket, farthest);
+    if (reach == kNone)
+        for (const int i : bucketCells) farthest(i);
+    const float limit = std::sqrt(reach) + kSlack;
+    const int first = static_cast<int>(zoneCells.size());
+    inBuckets(lo - limit - kSlack, hi + limit + kSlack, [&](int i) {
+        const glm::vec2 p = world.cells[static_cast<size_t>(i)].position;
+        const glm::vec2 gap = glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f));
+        if (glm::dot(gap, gap) <= limit * limit) zoneCells.push_back({p, i});
+    });
+    zoneLists[zone] = {first, static_cast<int>(zoneCells.size())};
 }
 
 int ShotPlanner::NearestEmptyCellScanned(glm::vec2 point) const {
@@ -208,6 +274,32 @@ int ShotPlanner::NearestEmptyCellScanned(glm::vec2 point) const {
 }
 
 int ShotPlanner::NearestEmptyCell(glm::vec2 point) const {
+    if (zoneColumns > 0) {
+        const glm::vec2 at = (point - zoneOrigin) / kZone;
+        // False for NaN too.
+        if (at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(zoneColumns) && at.y < static_cast<float>(zoneRows)) {
+            const size_t zone = static_cast<size_t>(static_cast<int>(at.y)) * static_cast<size_t>(zoneColumns) +
+                                static_cast<size_t>(static_cast<int>(at.x));
+            if (zoneLists[zone].first < 0) ListNearby(zone);
+            // The zone's list holds the nearest; the first listed wins a tie, as in the scan.
+            int best = -1;
+            float bestDistance = kNone;
+            for (int k = zoneLists[zone].first; k < zoneLists[zone].second; ++k) {
+                const Nearby& c = zoneCells[static_cast<size_t>(k)];
+                const glm::vec2 d = c.position - point;
+                const float distance = glm::dot(d, d);
+                if (distance < bestDistance || (distance == bestDistance && c.cell < best)) {
+                    bestDistance = distance;
+                    best = c.cell;
+                }
+            }
+            return best;
+        }
+    }
+    return NearestEmptyCellByRings(point);
+}
+
+int ShotPlanner::NearestEmptyCellByRings(glm::vec2 point) const {
     if (columns == 0) return NearestEmptyCellScanned(point);
     const glm::vec2 at = (point - bucketOrigin) / kBucket;
     constexpr float kFar = 1.0e4f;  // also false for NaN
@@ -289,7 +381,23 @@ int ShotPlanner::LikeNeighbours(int cell, const ShotUnit& unit) const {
     return like;
 }
 
-float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
+float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const { return Score(cell, unit, merge, WorstThreat()); }
+
+const ShotWorld::Cell* ShotPlanner::WorstThreat() const {
+    // The settled enemy the reader ranked highest.
+    const ShotWorld::Cell* threat = nullptr;
+    float worst = -kNone;
+    for (const ShotWorld::Cell& c : world.cells) {
+        if (c.occupant < 0) continue;
+        const ShotWorld::Occupant& o = world.occupants[c.occupant];
+        if (o.isPlayer || !o.settled || o.threat <= worst) continue;
+        worst = o.threat;
+        threat = &c;
+    }
+    return threat;
+}
+
+float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge, const ShotWorld::Cell* threat) const {
     if (merge) *merge = false;
     if (cell < 0 || cell >= static_cast<int>(world.cells.size())) return -kNone;
     const ShotWorld::Cell& here = world.cells[cell];
@@ -304,16 +412,6 @@ float ShotPlanner::Score(int cell, const ShotUnit& unit, bool* merge) const {
         }
     }
 
-    // The worst threat: the settled enemy the reader ranked highest.
-    const ShotWorld::Cell* threat = nullptr;
-    float worst = -kNone;
-    for (const ShotWorld::Cell& c : world.cells) {
-        if (c.occupant < 0) continue;
-        const ShotWorld::Occupant& o = world.occupants[c.occupant];
-        if (o.isPlayer || !o.settled || o.threat <= worst) continue;
-        worst = o.threat;
-        threat = &c;
-    }
     if (threat) score += 400.0f / (1.0f + glm::length(threat->position - here.position));
 
     for (int n : here.neighbours) {
@@ -339,33 +437,75 @@ ShotPlanner::Shot ShotPlanner::Plan(const ShotUnit& unit, Fan& fan) const {
         }
         fan.stable.assign(fan.landings.size(), -1);
     }
-    Shot best;
-    float bestTotal = -kNone;
+    const ShotWorld::Cell* threat = WorstThreat();
     std::vector<float> cellScore(world.cells.size(), std::numeric_limits<float>::quiet_NaN());
     std::vector<char> cellMerge(world.cells.size(), 0);
+    std::vector<float> totals(fan.landings.size(), -kNone);  // -infinity where nothing lands
+    bool unordered = false;  // a total that is not a number
     size_t i = 0;
     for (float angle = -kMaxAngle; angle <= kMaxAngle + 1e-3f; angle += kAngleStep, ++i) {
-        const glm::vec2 direction = fan.directions[i];
         const Landing& landing = fan.landings[i];
         if (!landing.hit || landing.cell < 0) continue;
         if (std::isnan(cellScore[landing.cell])) {
             bool merge = false;
-            cellScore[landing.cell] = Score(landing.cell, unit, &merge);
+            cellScore[landing.cell] = Score(landing.cell, unit, &merge, threat);
             cellMerge[landing.cell] = merge ? 1 : 0;
         }
         // Direct, near-vertical shots first among equals; an unsure landing only as a last resort.
-        float total = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        totals[i] = cellScore[landing.cell] - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        if (std::isnan(totals[i])) unordered = true;
+    }
+    const auto shotAt = [&](size_t at) {
+        Shot shot;
+        const Landing& landing = fan.landings[at];
+        shot.found = true;
+        shot.direction = fan.directions[at];
+        shot.cell = landing.cell;
+        shot.score = cellScore[landing.cell];
+        shot.merge = cellMerge[landing.cell] != 0;
+        shot.bounces = landing.bounces;
+        return shot;
+    };
+    const auto stable = [&](size_t at) {
+        if (fan.stable[at] < 0) fan.stable[at] = IsStable(fan.directions[at], fan.landings[at], &obstacles) ? 1 : 0;
+        return fan.stable[at] != 0;
+    };
+
+    // The best shot is the first of the highest totals, an unsure landing's lowered by 10000. Taken
+    // highest first (the first listed of equals), the first sure landing is that shot when every
+    // unsure one taken before it stays below it once lowered, as those not taken then do; only
+    // those taken are asked whether they are sure. Otherwise the fan is gone through in order.
+    if (!unordered) {
+        constexpr int kTries = 16;
+        std::vector<char> taken(totals.size(), 0);
+        std::vector<size_t> unsure;
+        for (int tries = 0; tries < kTries; ++tries) {
+            size_t top = totals.size();
+            for (size_t k = 0; k < totals.size(); ++k)
+                if (!taken[k] && totals[k] > -kNone && (top == totals.size() || totals[k] > totals[top])) top = k;
+            if (top == totals.size()) break;
+            taken[top] = 1;
+            if (!stable(top)) {
+                unsure.push_back(top);
+                continue;
+            }
+            const float sure = totals[top];
+            bool holds = sure - 10000.0f < sure;
+            for (const size_t u : unsure) holds = holds && totals[u] - 10000.0f < sure;
+            if (holds) return shotAt(top);
+            break;
+        }
+    }
+    Shot best;
+    float bestTotal = -kNone;
+    for (size_t k = 0; k < totals.size(); ++k) {
+        if (!fan.landings[k].hit || fan.landings[k].cell < 0) continue;
+        float total = totals[k];
         if (total <= bestTotal) continue;
-        if (fan.stable[i] < 0) fan.stable[i] = IsStable(direction, landing, &obstacles) ? 1 : 0;
-        if (fan.stable[i] == 0) total -= 10000.0f;
+        if (!stable(k)) total -= 10000.0f;
         if (total <= bestTotal) continue;
         bestTotal = total;
-        best.found = true;
-        best.direction = direction;
-        best.cell = landing.cell;
-        best.score = cellScore[landing.cell];
-        best.merge = cellMerge[landing.cell] != 0;
-        best.bounces = landing.bounces;
+        best = shotAt(k);
     }
     return best;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -130,7 +131,12 @@ private:
     Obstacles Prepare() const;
     Landing Trace(glm::vec2 direction, const Obstacles* obstacles) const;
     bool IsStable(glm::vec2 direction, const Landing& landing, const Obstacles* obstacles) const;
+    // The settled enemy the reader ranked highest, or nullptr.
+    const ShotWorld::Cell* WorstThreat() const;
+    float Score(int cell, const ShotUnit& unit, bool* merge, const ShotWorld::Cell* threat) const;
     int NearestEmptyCellScanned(glm::vec2 point) const;
+    int NearestEmptyCellByRings(glm::vec2 point) const;
+    void ListNearby(size_t zone) const;
 
     const ShotWorld& world;
     // The empty cells in square buckets (`kBucket` wide) from `bucketOrigin`, row by row: bucket b
@@ -142,6 +148,22 @@ private:
     int rows = 0;
     std::vector<int> bucketStart;
     std::vector<int> bucketCells;
+
+    // Square zones (`kBucket` wide, from `zoneOrigin`, row by row) over the cells and a margin
+    // around them. A zone lists the empty cells that can be the nearest to a point in it: those no
+    // farther from the zone than an empty cell close by is from its farthest point. Each list is
+    // made the first time a point falls in its zone; no zones without buckets.
+    struct Nearby {
+        glm::vec2 position{0.0f};
+        int cell = -1;
+    };
+    static constexpr float kZone = 0.5f;
+    static constexpr float kZoneMargin = 2.0f;
+    glm::vec2 zoneOrigin{0.0f};
+    int zoneColumns = 0;
+    int zoneRows = 0;
+    mutable std::vector<std::pair<int, int>> zoneLists;  // into zoneCells; first -1 until made
+    mutable std::vector<Nearby> zoneCells;
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "game/shooting/TrajectorySystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -33,6 +37,10 @@ bool StopsTurning(const engine::RaycastHit2D& hit) {
 void TrajectorySystem::Start() {
     TrajectoryDot::CreateDots(trajectoryDotTemplate, trajectoryDotsHolder, NUM_DOTS_TO_SHOW, trajectoryDots, GetScene());
     trajectoryDot = trajectoryDots.empty() ? nullptr : trajectoryDots.back();
+    // Dots that collide would change what the rays meet as they move: they cast every ray.
+    plainDots = true;
+    for (const TrajectoryDot* dot : trajectoryDots)
+        if (dot->GetEntity().GetComponentInChildren<engine::Collider2D>(true)) plainDots = false;
     INITIAL_POSITION = GetNode().Position();
     Aim(engine::Node::WorldUp);
 }
@@ -42,6 +50,8 @@ void TrajectorySystem::Aim(glm::vec3 launchDirection) {
     LAUNCH_VELOCITY = dir;
     CURRENT_POSITION = INITIAL_POSITION;
     bool bounce = true;
+    ClearStretch clear;
+    int raysUntil = 0;  // after a stretch that was not clear, the dots before this one cast their rays
     const int count = std::min(NUM_DOTS_TO_SHOW, static_cast<int>(trajectoryDots.size()));
     for (int i = 0; i < count; ++i) {
         trajectoryDot = trajectoryDots[static_cast<size_t>(i)];
@@ -49,11 +59,18 @@ void TrajectorySystem::Aim(glm::vec3 launchDirection) {
         CURRENT_POSITION = trajectoryDot->GetNode().Position();
         if (!bounce) continue;
 
+        const glm::vec2 origin(CURRENT_POSITION);
+        if (i >= clear.until && i >= raysUntil) {
+            clear = ClearAhead(origin, glm::vec2(dir), i, count);
+            if (i >= clear.until) raysUntil = i + kClearDots;
+        }
+        if (i < clear.until && clear.Holds(origin, glm::vec2(dir), DOT_TIME_STEP)) continue;
+        clear.until = 0;
+
         // The path turns at an edge within the step, then stops turning when the step along the
         // (turned) path meets a unit or the wall. The edges' layer is one of those the second ray
         // sees, so when that ray meets nothing along the path as it was, there is no edge to turn
         // at either: one ray instead of two for most of the path.
-        const glm::vec2 origin(CURRENT_POSITION);
         engine::RaycastHit2D stop = engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kStopMask);
         if (stop) {
             if (engine::RaycastHit2D edge = engine::Physics2D::Raycast(origin, glm::vec2(dir), DOT_TIME_STEP, kEdgeMask)) {
@@ -70,6 +87,32 @@ void TrajectorySystem::Aim(glm::vec3 launchDirection) {
     SetDotsTransparency();
 }
 
+bool TrajectorySystem::ClearStretch::Holds(glm::vec2 origin, glm::vec2 direction, float length) const {
+    // Both ends of the dot's step well inside the circle that met nothing.
+    const glm::vec2 end = origin + glm::normalize(direction) * length;
+    const float inside = radius - kClearMargin;
+    return glm::dot(origin - centre, origin - centre) <= inside * inside &&
+           glm::dot(end - centre, end - centre) <= inside * inside;
+}
+
+TrajectorySystem::ClearStretch TrajectorySystem::ClearAhead(glm::vec2 origin, glm::vec2 direction, int dot, int count) const {
+    // The steps of the next dots lie along the path as it is (nothing turns it where nothing is
+    // met); a circle around them that overlaps no collider the rays see means no ray meets one.
+    // Each dot is checked against the circle again where it actually lands.
+    ClearStretch clear;
+    const float along = glm::length(direction);
+    if (!plainDots || !(DOT_TIME_STEP > 0.0f) || !std::isfinite(DOT_TIME_STEP) || !(along > 1e-3f) || !std::isfinite(along))
+        return clear;
+    const int dots = std::min(kClearDots, count - dot);
+    const float length = static_cast<float>(dots - 1) * DOT_TIME_STEP * along + DOT_TIME_STEP;
+    if (!(length < 100.0f)) return clear;
+    clear.centre = origin + direction / along * (0.5f * length);
+    clear.radius = 0.5f * length + 2.0f * kClearMargin;
+    if (engine::Physics2D::OverlapCircle(clear.centre, clear.radius, kStopMask)) return clear;
+    clear.until = dot + dots;
+    return clear;
+}
+
 glm::vec3 TrajectorySystem::CalculatePosition(float elapsedTime) const {
     return CURRENT_POSITION + LAUNCH_VELOCITY * elapsedTime;
 }
@@ -79,6 +122,12 @@ void TrajectorySystem::SetDotsTransparency() {
     if (n <= 0) return;
     const float shrink = initialSize / static_cast<float>(n) * 0.5f;
     const int count = std::min(n, static_cast<int>(trajectoryDots.size()));
+    // The dots are the preview's own and keep their looks between aims: styled once for the same
+    // count and size, they would only be given the same alphas and sizes again.
+    if (styled.dots == count && styled.count == n && std::memcmp(&styled.size, &initialSize, sizeof initialSize) == 0 &&
+        styled.first == (count > 0 ? trajectoryDots.front() : nullptr))
+        return;
+    styled = {count, n, initialSize, count > 0 ? trajectoryDots.front() : nullptr};
     for (int i = 0; i < count; ++i) {
         TrajectoryDot* dot = trajectoryDots[static_cast<size_t>(i)];
         dot->SetDotTransparency(TrajectoryDot::FadeAlpha(i, n));

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,28 @@ public:
     void Aim(glm::vec3 launchDirection);
 
 private:
+    // A stretch of the path's next dots whose steps meet nothing, known from one overlap query
+    // instead of a ray per dot.
+    static constexpr int kClearDots = 3;
+    static constexpr float kClearMargin = 0.01f;
+    struct ClearStretch {
+        int until = 0;  // the dots before this one (from the one asked) are clear
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+        // Whether a dot's step from `origin` lies within the circle.
+        bool Holds(glm::vec2 origin, glm::vec2 direction, float length) const;
+    };
+    ClearStretch ClearAhead(glm::vec2 origin, glm::vec2 direction, int dot, int count) const;
+    bool plainDots = false;
+    // What the dots were last styled for.
+    struct Styled {
+        int dots = -1;
+        int count = 0;
+        float size = 0.0f;
+        const TrajectoryDot* first = nullptr;
+    };
+    Styled styled;
+
     glm::vec3 CalculatePosition(float elapsedTime) const;
     void SetDotsTransparency();
 };

@@ -182,6 +182,23 @@ TEST_F(PlanTest, AReadLeavesNothingOfTheWorldBeforeAndNumbersCellsByTheirFirstLi
     EXPECT_EQ(used.cells[1].position, fresh.cells[count - 1].position);
     for (size_t i = 2; i < count; ++i) EXPECT_EQ(used.cells[i].position, fresh.cells[i - 1].position) << i;
     holders.erase(holders.begin() + 1, holders.begin() + 4);
+
+    // Back to the first listing, then with a holder's neighbours changed between reads: each read
+    // sees the neighbours as they are.
+    reader.Read(used, nullptr);
+    for (size_t i = 0; i < fresh.cells.size(); ++i) EXPECT_EQ(used.cells[i].neighbours, fresh.cells[i].neighbours) << i;
+    auto& around = holders.front()->allNeighbours;
+    ASSERT_GE(around.size(), 2u);
+    const auto kept = around;
+    std::swap(around.front(), around.back());
+    around.push_back(holders.back());
+    reader.Read(used, nullptr);
+    std::vector<int> swapped = fresh.cells[0].neighbours;
+    std::swap(swapped.front(), swapped.back());
+    swapped.push_back(static_cast<int>(count) - 1);
+    EXPECT_EQ(used.cells[0].neighbours, swapped);
+    for (size_t i = 1; i < fresh.cells.size(); ++i) EXPECT_EQ(used.cells[i].neighbours, fresh.cells[i].neighbours) << i;
+    around = kept;
 }
 
 TEST_F(PlanTest, NothingToPlanWhenNoCellIsFree) {
@@ -244,6 +261,30 @@ TEST(ShotPlannerTest, TheNearestEmptyCellIsTheFirstListedOfTheNearest) {
         for (const glm::vec2 p : points)
             ASSERT_EQ(planner.NearestEmptyCell(p), NearestByScan(world, p)) << "held " << held << " at " << p.x << "," << p.y;
     }
+
+    // Scattered cells, some on the same place, asked on a fine lattice (the searches' squares have
+    // edges on it) and just beside the cells, where the nearest changes within a hair.
+    for (int field = 0; field < 20; ++field) {
+        ShotWorld world;
+        std::uniform_real_distribution<float> across(-5.0f, 5.0f), down(-2.0f, 9.0f);
+        std::bernoulli_distribution occupied(0.2 + 0.035 * field);
+        for (int i = 0; i < 60; ++i) {
+            const glm::vec2 at = i % 7 == 6 ? world.cells[static_cast<size_t>(i - 3)].position : glm::vec2(across(random), down(random));
+            world.cells.push_back({at, occupied(random) ? 0 : -1, {}});
+        }
+        world.occupants.resize(1);
+        const ShotPlanner planner(world);
+        std::vector<glm::vec2> points;
+        for (float y = -5.0f; y <= 12.0f; y += 0.25f)
+            for (float x = -8.0f; x <= 8.0f; x += 0.25f) points.push_back({x, y});
+        std::uniform_real_distribution<float> jitter(-1e-3f, 1e-3f);
+        for (size_t i = 0; i + 1 < world.cells.size(); ++i) {
+            const glm::vec2 middle = 0.5f * (world.cells[i].position + world.cells[i + 1].position);
+            points.push_back(middle + glm::vec2(jitter(random), jitter(random)));
+        }
+        for (const glm::vec2 p : points)
+            ASSERT_EQ(planner.NearestEmptyCell(p), NearestByScan(world, p)) << "field " << field << " at " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace
@@ -276,6 +317,72 @@ TEST(ShotPlannerTest, APlansFlightsAreThoseTracedOneByOne) {
             EXPECT_EQ(planned.contact, one.contact) << "field " << field << ", direction " << i;
             EXPECT_EQ(planned.bounces, one.bounces) << "field " << field << ", direction " << i;
             EXPECT_EQ(planned.cell, one.cell) << "field " << field << ", direction " << i;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The plan as a walk through the fan in order: the first of the highest totals, a landing that is
+// not stable lowered by 10000.
+ShotPlanner::Shot PlanInOrder(const ShotPlanner& planner, const ShotUnit& unit) {
+    ShotPlanner::Shot best;
+    float bestTotal = -std::numeric_limits<float>::infinity();
+    for (float angle = -ShotPlanner::kMaxAngle; angle <= ShotPlanner::kMaxAngle + 1e-3f; angle += ShotPlanner::kAngleStep) {
+        const glm::vec2 direction = ShotPlanner::DirectionAt(angle);
+        const ShotPlanner::Landing landing = planner.Trace(direction);
+        if (!landing.hit || landing.cell < 0) continue;
+        bool merge = false;
+        const float score = planner.Score(landing.cell, unit, &merge);
+        float total = score - 2.0f * landing.bounces - 0.01f * std::fabs(angle);
+        if (!planner.IsStable(direction, landing)) total -= 10000.0f;
+        if (total <= bestTotal) continue;
+        bestTotal = total;
+        best = {true, direction, landing.cell, score, merge, landing.bounces};
+    }
+    return best;
+}
+
+TEST(ShotPlannerTest, APlanIsTheBestOfTheFanWalkedInOrder) {
+    // Fields from crowded to nearly bare (where few landings are stable), with enemies and player
+    // units of two kinds for merges and threats, and units of the kinds that planned for.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-4.5f, 4.5f), down(-1.0f, 8.5f), size(0.3f, 0.6f);
+    for (int field = 0; field < 40; ++field) {
+        ShotWorld world;
+        world.launch = {across(random) * 0.2f, -7.4f};
+        world.drift = {0.0f, -0.05f * static_cast<float>(field % 3)};
+        if (field % 2 == 0) world.gates.push_back({{-5.4f, 9.3f}, {5.4f, 10.0f}});
+        std::bernoulli_distribution held(0.1 + 0.02 * field);
+        const int cells = 4 + 2 * field;
+        for (int i = 0; i < cells; ++i) {
+            ShotWorld::Cell cell;
+            cell.position = {across(random), down(random)};
+            for (int n = 0; n < cells; ++n)
+                if (n != i && (n * 7 + i) % 5 == 0) cell.neighbours.push_back(n);
+            if (held(random)) {
+                ShotWorld::Occupant o;
+                o.isPlayer = i % 3 != 0;
+                o.kind = static_cast<BubbleType>(i % 2);
+                o.threat = o.isPlayer ? 0.0f : -cell.position.y;
+                cell.occupant = static_cast<int>(world.occupants.size());
+                world.occupants.push_back(o);
+                world.units.push_back({cell.position, size(random)});
+            }
+            world.cells.push_back(cell);
+        }
+        const ShotPlanner planner(world);
+        for (const ShotUnit unit : {ShotUnit{BubbleType::Dagger, 1, true}, ShotUnit{BubbleType::Spear, 1, false}}) {
+            const ShotPlanner::Shot planned = planner.Plan(unit);
+            const ShotPlanner::Shot walked = PlanInOrder(planner, unit);
+            ASSERT_EQ(planned.found, walked.found) << "field " << field;
+            EXPECT_EQ(planned.direction, walked.direction) << "field " << field;
+            EXPECT_EQ(planned.cell, walked.cell) << "field " << field;
+            EXPECT_EQ(planned.score, walked.score) << "field " << field;
+            EXPECT_EQ(planned.merge, walked.merge) << "field " << field;
+            EXPECT_EQ(planned.bounces, walked.bounces) << "field " << field;
         }
     }
 }
