@@ -90,6 +90,13 @@ private:
         bool operator<(const Pair& o) const { return low != o.low ? low < o.low : high < o.high; }
         bool operator==(const Pair& o) const { return low == o.low && high == o.high; }
     };
+    // A fixture on a non-dynamic body, as the kinematic trigger search sorts them.
+    struct SweepItem {
+        b2AABB box;  // the fixture's own box, where its body is now
+        b2Fixture* fixture = nullptr;
+        std::uint32_t nextTrigger = 0;  // the first trigger's place after this one in the sorted list
+        bool trigger = false;
+    };
 
     // Brings a collider in line with its node and fields, in four steps:
     void UpdateCollider(Collider2D& c);
@@ -102,6 +109,10 @@ private:
     void SyncBody(Rigidbody2D& rb);
     void WriteBack(Rigidbody2D& rb);
     void FindKinematicTriggers();
+    void FindKinematicTriggersByTree();
+    // Records the pair when the trigger's fixture `ft` overlaps the fixture `fo` of another collider
+    // as a tree query with `ft`'s box would find it (`askTree`: whether to ask the tree when in doubt).
+    void MeetTrigger(b2Fixture& ft, b2Fixture& fo, bool askTree);
     void QueueEvent(Collider2D& x, Collider2D& y, bool trigger, const b2Contact* contact);
     void DeliverSide(const Event& e, bool sideA);
     bool EventAlive(const Event& e) const { return e.a && e.b; }
@@ -117,6 +128,7 @@ private:
     std::vector<Pair> touching;             // Box2D contacts counted by collider pair
     std::vector<Pair> kinematicOverlaps;    // trigger overlaps between non-dynamic bodies
     std::vector<Pair> overlapScratch;
+    std::vector<SweepItem> sweep;           // the kinematic trigger search's fixtures, sorted on y
     std::vector<Rigidbody2D*> moveBodies;
     std::vector<Collider2D*> moveColliders;
     std::vector<glm::vec2> preStep;         // positions before the step, for frozen axes
