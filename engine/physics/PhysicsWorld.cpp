@@ -244,6 +244,10 @@ void PhysicsWorld::DropFixtures(Collider2D& c) {
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
     if (c.foundIn == this && c.foundStructure == Entity::StructureVersion() && c.foundBodies == bodiesVersion)
         return c.foundBody;
+    return SearchBodyFor(c);
+}
+
+Rigidbody2D* PhysicsWorld::SearchBodyFor(const Collider2D& c) const {
     Rigidbody2D* found = nullptr;
     for (const Entity* e = &c.GetEntity(); e && !found; e = e->Parent())
         if (Rigidbody2D* rb = e->GetComponent<Rigidbody2D>())
@@ -270,7 +274,7 @@ void PhysicsWorld::UpdateCollider(Collider2D& c) {
     Rigidbody2D* rb = AttachCollider(c);
     b2Body* body = rb ? rb->body : c.ownBody;
     if (!rb) FollowNode(c, *body);
-    bool massChanged = BuildShapes(c, rb, *body);
+    bool massChanged = !ShapesCurrent(c, rb) && BuildShapes(c, rb, *body);
     massChanged = ApplySensorAndLayer(c) || massChanged;
     if (massChanged && rb) ApplyMass(*rb);
 }
@@ -300,10 +304,25 @@ void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
         body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
 }
 
+// A finite scale makes the shape matrix ToOwnBody(scale) and the radius scale its larger size, and
+// equal scales (as == compares them: -0 and +0 alike) make equal matrices and radius scales. So for a
+// collider on its body's own node, the same scale as at its last build from a scale tells what
+// BuildShapes' comparisons would, without making the matrix.
+bool PhysicsWorld::ShapesCurrent(const Collider2D& c, const Rigidbody2D* rb) {
+    if (!c.builtFromScale || c.rebuild) return false;
+    const Node& node = c.GetNode();
+    if (rb && &rb->GetNode() != &node) return false;
+    const glm::vec3 lossy = node.LossyScale();
+    return std::isfinite(lossy.x) && std::isfinite(lossy.y) && lossy.x == c.builtScale.x &&
+           lossy.y == c.builtScale.y && c.offset == c.builtOffset && !c.ShapeChanged();
+}
+
 bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
     const Node& node = c.GetNode();
     const glm::vec3 lossy = node.LossyScale();
-    const glm::mat3 toBody = rb && &rb->GetNode() != &node ? ToBody(node, rb->GetNode()) : ToOwnBody(lossy);
+    const bool ownNode = !rb || &rb->GetNode() == &node;
+    const bool fromScale = ownNode && std::isfinite(lossy.x) && std::isfinite(lossy.y);
+    const glm::mat3 toBody = ownNode ? ToOwnBody(lossy) : ToBody(node, rb->GetNode());
     const float radiusScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
     if (!c.rebuild && !c.ShapeChanged() && toBody == c.builtToBody && radiusScale == c.builtRadiusScale &&
         c.offset == c.builtOffset)
@@ -356,6 +375,8 @@ bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
     if (changedInPlace) body.SetTransform(body.GetPosition(), body.GetAngle());
     c.builtToBody = toBody;
     c.builtRadiusScale = radiusScale;
+    c.builtScale = glm::vec2(lossy.x, lossy.y);
+    c.builtFromScale = fromScale;
     c.builtOffset = c.offset;
     c.builtTrigger = c.isTrigger;
     c.rebuild = false;

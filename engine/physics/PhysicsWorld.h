@@ -102,10 +102,12 @@ private:
     void UpdateCollider(Collider2D& c);
     Rigidbody2D* AttachCollider(Collider2D& c);  // onto the body it belongs to, or a body of its own
     void FollowNode(Collider2D& c, b2Body& ownBody);  // a body of its own stands where its node is
+    static bool ShapesCurrent(const Collider2D& c, const Rigidbody2D* rb);  // true: nothing to build, cheaply told
     bool BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body);  // true when the mass may have changed
     bool ApplySensorAndLayer(Collider2D& c);  // the same
     void DropFixtures(Collider2D& c);
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    Rigidbody2D* SearchBodyFor(const Collider2D& c) const;  // FindBodyFor's walk up the hierarchy
     void SyncBody(Rigidbody2D& rb);
     void WriteBack(Rigidbody2D& rb);
     void FindKinematicTriggers();
