@@ -41,10 +41,12 @@ void Component::RefreshLiveState() {
     if (shouldLive && !live) {
         // Re-check after each callback: a callback may have deactivated the entity again.
         live = true;
+        entity->GetScene().LiveChanged(*this);
         Guard(*this, "OnEnable", [this] { OnEnable(); });
         if (live && !started) entity->GetScene().QueueStart(*this);
     } else if (!shouldLive && live) {
         live = false;
+        entity->GetScene().LiveChanged(*this);
         Guard(*this, "OnDisable", [this] { OnDisable(); });
         if (!entity->ActiveInHierarchy()) StopAllRoutines();
     }

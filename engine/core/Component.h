@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -83,6 +84,7 @@ private:
     ClassKey* typeKey = nullptr;  // &kTypeKey<its class>
     bool runsUpdate = true;  // the class has an Update of its own
     bool runsFixedUpdate = true;
+    std::uint64_t order = 0;  // when it was registered with its scene
 };
 
 }  // namespace engine

@@ -102,15 +102,24 @@ std::vector<Entity*> Scene::Roots() const {
 
 void Scene::Register(Component& c) {
     components.push_back(&c);
-    if (c.runsUpdate) updaters.push_back(&c);
-    if (c.runsFixedUpdate) fixedUpdaters.push_back(&c);
+    c.order = nextComponentOrder++;
+    if (c.live) LiveChanged(c);
 }
 
 void Scene::Forget(Component& c) {
     components.erase(std::remove(components.begin(), components.end(), &c), components.end());
-    if (c.runsUpdate) updaters.erase(std::remove(updaters.begin(), updaters.end(), &c), updaters.end());
-    if (c.runsFixedUpdate)
-        fixedUpdaters.erase(std::remove(fixedUpdaters.begin(), fixedUpdaters.end(), &c), fixedUpdaters.end());
+    if (c.runsUpdate) updaters.Leave(c.order);
+    if (c.runsFixedUpdate) fixedUpdaters.Leave(c.order);
+}
+
+void Scene::LiveChanged(Component& c) {
+    if (c.live) {
+        if (c.runsUpdate) updaters.Join(c, c.order);
+        if (c.runsFixedUpdate) fixedUpdaters.Join(c, c.order);
+    } else {
+        if (c.runsUpdate) updaters.Leave(c.order);
+        if (c.runsFixedUpdate) fixedUpdaters.Leave(c.order);
+    }
 }
 
 void Scene::QueueStart(Component& c) { pendingStart.push_back(&c); }
@@ -131,17 +140,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    for (size_t i = 0; i < fixedUpdaters.size(); ++i) {
-        Component* c = fixedUpdaters[i];
-        if (c->live && c->started) Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    fixedUpdaters.Run([](Component& c) {
+        if (c.live && c.started) Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
+    });
 }
 
 void Scene::RunUpdate() {
-    for (size_t i = 0; i < updaters.size(); ++i) {
-        Component* c = updaters[i];
-        if (c->live && c->started) Guard(*c, "Update", [c] { c->Update(); });
-    }
+    updaters.Run([](Component& c) {
+        if (c.live && c.started) Guard(c, "Update", [&c] { c.Update(); });
+    });
 }
 
 void Scene::AddDelayedCall(Component& target, const MethodInfo& method, float due) {
@@ -250,6 +257,7 @@ void Scene::DestroyNow(Entity& root) {
         for (auto& c : e->components) {
             if (c->live) {
                 c->live = false;
+                LiveChanged(*c);
                 Guard(*c, "OnDisable", [&] { c->OnDisable(); });
             }
             if (c->awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -266,8 +274,6 @@ void Scene::DestroyNow(Entity& root) {
         root.GetNode().Changed();
     }
     std::erase_if(components, [](Component* c) { return c->destroyed; });
-    std::erase_if(updaters, [](Component* c) { return c->destroyed; });
-    std::erase_if(fixedUpdaters, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingStart, [](Component* c) { return !c || c->destroyed; });
     std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->destroyed; });
     ++Entity::structureVersion;
@@ -300,8 +306,8 @@ void Scene::Unload() {
     pendingStart.clear();
     pendingDestroy.clear();
     components.clear();
-    updaters.clear();
-    fixedUpdaters.clear();
+    updaters.Clear();
+    fixedUpdaters.Clear();
     for (auto& e : entities) e->destroyed = true;
     entities.clear();
     ++Entity::structureVersion;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Routine.h"
+#include "engine/core/UpdateList.h"
 
 namespace engine {
 
@@ -71,8 +72,10 @@ public:
 
 private:
     friend class Entity;
+    friend class Component;
     void Register(Component& c);
     void Forget(Component& c);
+    void LiveChanged(Component& c);  // after its live flag was set or cleared
     void CollectTree(Entity& root, std::vector<Entity*>& out);
     void DestroyNow(Entity& e);
 
@@ -93,14 +96,15 @@ private:
     bool unloading = false;
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<Component*> components;  // creation order
-    std::vector<Component*> updaters;       // those with an Update of their own, creation order
-    std::vector<Component*> fixedUpdaters;  // those with a FixedUpdate of their own, creation order
+    UpdateList updaters;       // the live ones with an Update of their own
+    UpdateList fixedUpdaters;  // the live ones with a FixedUpdate of their own
     std::vector<Component*> pendingStart;
     std::vector<Entity*> pendingDestroy;
     std::vector<Entity*> constructed;
     std::vector<DelayedCall> delayed;
     std::vector<RunningRoutine> routines;
     std::uint64_t nextOrder = 0;
+    std::uint64_t nextComponentOrder = 0;
 };
 
 }  // namespace engine

@@ -143,6 +143,10 @@ void UnitIndex::NodeGone(engine::Node& node) {
 }
 
 BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) {
+    if (units.size() <= kScanUpTo) {
+        if (built) Clear();
+        return Scan(units, pos, skipMoney);
+    }
     if (!Matches(units)) Build(units);
     const float qfx = std::floor(pos.x / kCellSize) + kCells / 2;
     const float qfy = std::floor(pos.y / kCellSize) + kCells / 2;

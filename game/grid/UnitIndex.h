@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -18,6 +19,8 @@ class BubbleController;
 // comparing it with a copy) builds the grid again.
 class UnitIndex : public engine::Node::Watcher {
 public:
+    static constexpr size_t kScanUpTo = 32;  // a list this short is scanned: that is faster than searched
+
     UnitIndex() = default;
     UnitIndex(const UnitIndex&) = delete;
     UnitIndex& operator=(const UnitIndex&) = delete;

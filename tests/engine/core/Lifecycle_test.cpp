@@ -1,6 +1,7 @@
 // Component lifecycle, frame order, time scale, delayed calls, routines and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,48 @@ TEST_F(LifecycleTest, OrderAcrossActivationDeactivationAndReactivation) {
     EXPECT_EQ(events.back(), "r.OnEnable");  // destruction waits for the end of the frame
     world.Step();
     EXPECT_EQ(events.back(), "r.OnDestroy");
+}
+
+// An update pass runs the live components in creation order, as they are when their turn comes:
+// one switched on ahead of the running one runs in this pass, one behind it in the next.
+TEST_F(LifecycleTest, SwitchingDuringAnUpdatePassFollowsCreationOrder) {
+    struct Switcher : engine::Component {
+        std::string label;
+        std::function<void()> onUpdate;
+        void Update() override {
+            events.push_back(label);
+            if (onUpdate) onUpdate();
+        }
+    };
+    std::vector<Switcher*> s;
+    world.LoadWith([&](engine::Scene& scene) {
+        for (const char* label : {"a", "b", "c", "d", "e"}) {
+            s.push_back(&scene.CreateEntity(label).AddComponent<Switcher>());
+            s.back()->label = label;
+        }
+    });
+    world.Step();  // everyone started
+    s[1]->GetEntity().SetActive(false);
+    s[3]->GetEntity().SetActive(false);
+    events.clear();
+    s[0]->onUpdate = [&] {
+        s[2]->GetEntity().SetActive(false);  // ahead: skipped
+        s[3]->GetEntity().SetActive(true);   // ahead: runs now
+        s[4]->GetEntity().SetActive(false);  // ahead, off and on again: runs in its place
+        s[4]->GetEntity().SetActive(true);
+    };
+    s[3]->onUpdate = [&] {
+        s[1]->GetEntity().SetActive(true);   // behind: next pass
+        s[0]->GetEntity().SetActive(false);  // behind, off and on again: not again in this pass
+        s[0]->GetEntity().SetActive(true);
+    };
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a", "d", "e"}));
+    s[0]->onUpdate = nullptr;
+    s[3]->onUpdate = nullptr;
+    events.clear();
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a", "b", "d", "e"}));
 }
 
 TEST_F(LifecycleTest, InactiveParentDefersAwakeUntilTheChildIsActiveInHierarchy) {

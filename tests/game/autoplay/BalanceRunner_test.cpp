@@ -2,10 +2,15 @@
 // that cannot be played.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/autoplay/BalanceRunner.h"
+#include "game/autoplay/ScratchFolder.h"
 #include "game/frame/SaveSystem.h"
 
 using namespace game;
@@ -85,6 +90,48 @@ TEST(BalanceRunnerTest, TheTutorialBattleIsPlayedThroughItsPanelsToTheEnd) {
     EXPECT_GT(battle.shots, 0);
     EXPECT_EQ(battle.errors, 0) << battle.problem;
     EXPECT_GT(battle.seconds, 0.0f);
+}
+
+
+
+// A run's data folder: where TMPDIR says, otherwise in memory when there is /dev/shm; gone afterwards.
+TEST(ScratchFolderTest, GoesWhereTmpdirSaysOrToMemoryAndLeavesNothing) {
+    namespace fs = std::filesystem;
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    const fs::path chosen = fs::temp_directory_path() / "bubble-scratch-test";
+    fs::create_directories(chosen);
+    struct Case {
+        const char* tmpdir;  // nullptr: unset
+        fs::path expected;
+    };
+    const bool shm = fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0;
+    const std::vector<Case> cases = {
+        {chosen.c_str(), chosen},
+        {nullptr, shm ? fs::path("/dev/shm") : fs::path("/tmp")},
+        {"", shm ? fs::path("/dev/shm") : fs::path("/tmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir ? c.tmpdir : "(unset)");
+        if (c.tmpdir)
+            setenv("TMPDIR", c.tmpdir, 1);
+        else
+            unsetenv("TMPDIR");
+        fs::path made;
+        {
+            ScratchFolder folder;
+            made = folder.path;
+            ASSERT_FALSE(made.empty());
+            EXPECT_EQ(made.parent_path(), c.expected);
+            EXPECT_TRUE(fs::is_directory(made));
+        }
+        EXPECT_FALSE(fs::exists(made));
+    }
+    if (was)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    fs::remove_all(chosen);
 }
 
 }  // namespace

@@ -55,9 +55,13 @@ TEST(UnitRegistry, DeadOrInactiveUnitsAreNeverAnsweredWhileStillListed) {
 // turns, leaves or is re-listed, it must answer exactly as the plain scan of the list.
 TEST(UnitRegistry, TheSearchAnswersAsThePlainScanWhateverChanges) {
     GridWorld g;
-    g.Load({"D*  M*  D*  D*  D*  D*", "  D   D   .   D   D", "D   D   D   M   D   D", "  D   D   D   D   D"});
+    const std::vector<std::string> rows = {"D*  M*  D*  D*  D*  D*", "  D   D   .   D   D", "D   D   D   M   D   D",
+                                           "  D   D   D   D   D"};
+    std::vector<std::string> field;  // three times those rows: long enough a list to be searched, not scanned
+    for (int copy = 0; copy < 3; ++copy) field.insert(field.end(), rows.begin() + (copy ? 1 : 0), rows.end());
+    g.Load(field);
     std::vector<BubbleController*>& enemies = g.units->enemyUnits;
-    ASSERT_GE(enemies.size(), 18u);
+    ASSERT_GT(enemies.size(), UnitIndex::kScanUpTo + 16);
     std::mt19937 random(7);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto pick = [&] { return enemies[random() % enemies.size()]; };
