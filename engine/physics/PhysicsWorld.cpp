@@ -558,32 +558,23 @@ void PhysicsWorld::Step(float dt) {
 //   trigger it walks over the triggers alone.
 // - The tree query passes the fixtures whose tree box touches the query box (meeting edges count).
 //   A tree box holds its fixture's own box (it is that box widened, or an older box that still holds
-//   it), so own boxes that touch always give tree boxes that do. Own boxes that do not touch but lie
-//   within the margin are passed by the sweep and may be missed by the tree (a tree box can end right
-//   at its own box's edge); b2TestOverlap rejects nearly all of them (it counts shapes up to 10
-//   epsilon apart as touching), and for any it takes, the tree itself is asked.
+//   it) and the boxes above it in the tree hold it, so own boxes that touch always give tree boxes
+//   that do (Box2D subtracts the edges, and rounding cannot lift a difference that is not above zero
+//   over it). Own boxes that do not touch but lie within the margin are passed by the sweep and may
+//   be missed by the tree (a tree box can end right at its own box's edge); b2TestOverlap rejects
+//   nearly all of them (it counts shapes up to 10 epsilon apart as touching), and for any it takes,
+//   the tree itself is asked.
 // The pairs are sorted and made unique before queuing, so the order of finding them does not
-// matter. Boxes that are not finite (a broken shape) cannot be sorted: then the tree is queried.
+// matter. The tree is queried instead when triggers are few (a sweep sorts every non-dynamic fixture,
+// a query costs about as much as sorting eight of them) and when boxes are not finite (a broken
+// shape), which cannot be sorted.
 void PhysicsWorld::FindKinematicTriggers() {
     overlapScratch.clear();
-    sweep.clear();
-    bool finite = true;
-    for (Collider2D* c : colliders) {
-        b2Body* body = BodyOf(*c);
-        if (!body || body->GetType() == b2_dynamicBody) continue;
-        for (b2Fixture* f : c->fixtures) {
-            if (!f) continue;
-            const b2AABB& box = f->GetAABB(0);
-            finite = finite && FiniteBox(box);
-            sweep.push_back(SweepItem{box, f, 0, c->isTrigger});
-        }
-    }
-    if (!finite) {
+    std::size_t triggers = 0;
+    for (const Collider2D* c : colliders) triggers += c->isTrigger ? 1 : 0;
+    if (triggers * 8 < colliders.size() || !SortSweep()) {
         FindKinematicTriggersByTree();
     } else {
-        std::sort(sweep.begin(), sweep.end(), [](const SweepItem& l, const SweepItem& r) {
-            return l.box.lowerBound.y < r.box.lowerBound.y;
-        });
         const auto n = static_cast<std::uint32_t>(sweep.size());
         for (std::uint32_t k = n, next = n; k-- > 0;) {
             sweep[k].nextTrigger = next;
@@ -612,7 +603,26 @@ void PhysicsWorld::FindKinematicTriggers() {
     kinematicOverlaps.swap(overlapScratch);
 }
 
-// One tree query per trigger fixture (the sweep list, not yet sorted, holds them).
+bool PhysicsWorld::SortSweep() {
+    sweep.clear();
+    bool finite = true;
+    for (Collider2D* c : colliders) {
+        b2Body* body = BodyOf(*c);
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f : c->fixtures) {
+            if (!f) continue;
+            const b2AABB& box = f->GetAABB(0);
+            finite = finite && FiniteBox(box);
+            sweep.push_back(SweepItem{box, f, 0, c->isTrigger});
+        }
+    }
+    if (!finite) return false;
+    std::sort(sweep.begin(), sweep.end(),
+              [](const SweepItem& l, const SweepItem& r) { return l.box.lowerBound.y < r.box.lowerBound.y; });
+    return true;
+}
+
+// One tree query per trigger fixture on a body that is not dynamic.
 void PhysicsWorld::FindKinematicTriggersByTree() {
     struct Query : b2QueryCallback {
         PhysicsWorld* self = nullptr;
@@ -623,10 +633,15 @@ void PhysicsWorld::FindKinematicTriggersByTree() {
         }
     } query;
     query.self = this;
-    for (const SweepItem& item : sweep) {
-        if (!item.trigger) continue;
-        query.fixture = item.fixture;
-        world.QueryAABB(&query, item.fixture->GetAABB(0));
+    for (Collider2D* c : colliders) {
+        if (!c->isTrigger) continue;
+        b2Body* body = BodyOf(*c);
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f : c->fixtures) {
+            if (!f) continue;
+            query.fixture = f;
+            world.QueryAABB(&query, f->GetAABB(0));
+        }
     }
 }
 

@@ -111,6 +111,7 @@ private:
     void SyncBody(Rigidbody2D& rb);
     void WriteBack(Rigidbody2D& rb);
     void FindKinematicTriggers();
+    bool SortSweep();  // false when a box is not finite
     void FindKinematicTriggersByTree();
     // Records the pair when the trigger's fixture `ft` overlaps the fixture `fo` of another collider
     // as a tree query with `ft`'s box would find it (`askTree`: whether to ask the tree when in doubt).

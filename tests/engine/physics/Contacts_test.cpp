@@ -228,14 +228,19 @@ TEST_F(ContactsTest, KinematicTriggerSearchFindsExactlyTheOverlappingPairs) {
         unsigned seed;
         int count;
         float spread;  // random layouts: the side of the square they lie in
-        float gap;     // rows of boxes (spread 0): the space between neighbours
-        bool overlaps; // at the start
+        float gap;           // rows of boxes (spread 0): the space between neighbours
+        float triggerShare;  // random layouts (rows alternate)
+        bool overlaps;       // at the start
     };
     const Layout layouts[] = {
-        {"sparse", 1, 40, 20.0f, 0.0f, true},       {"dense", 2, 60, 8.0f, 0.0f, true},
-        {"crowded", 3, 90, 5.0f, 0.0f, true},       {"edges meet", 4, 36, 0.0f, 0.0f, true},
-        {"skins meet", 5, 36, 0.0f, 0.02f, true},   {"skins just apart", 6, 36, 0.0f, 0.0205f, false},
-        {"beyond the margin", 7, 36, 0.0f, 0.0215f, false},
+        {"sparse", 1, 40, 20.0f, 0.0f, 0.5f, true},
+        {"dense", 2, 60, 8.0f, 0.0f, 0.5f, true},
+        {"crowded", 3, 90, 5.0f, 0.0f, 0.5f, true},
+        {"few triggers", 8, 80, 5.0f, 0.0f, 0.05f, true},
+        {"edges meet", 4, 36, 0.0f, 0.0f, 0.0f, true},
+        {"skins meet", 5, 36, 0.0f, 0.02f, 0.0f, true},
+        {"skins just apart", 6, 36, 0.0f, 0.0205f, 0.0f, false},
+        {"beyond the margin", 7, 36, 0.0f, 0.0215f, 0.0f, false},
     };
     engine::Physics2D::SetLayerCollision(6, 7, false);
     for (const Layout& l : layouts) {
@@ -276,7 +281,7 @@ TEST_F(ContactsTest, KinematicTriggerSearchFindsExactlyTheOverlappingPairs) {
                         edge.SetPoints({{-1, 0}, {uniform(-1, 1), uniform(0.2f, 1)}, {1, uniform(-1, 1)}});
                         c = &edge;
                     }
-                    c->isTrigger = row ? (i + i / 6) % 2 == 0 : uniform(0, 1) < 0.5f;
+                    c->isTrigger = row ? (i + i / 6) % 2 == 0 : uniform(0, 1) < l.triggerShare;
                     all.push_back(c);
                     if (body >= 1 && body <= 3) {
                         auto& rb = e.AddComponent<Rigidbody2D>();
