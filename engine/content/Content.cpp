@@ -1,6 +1,7 @@
 #include "engine/content/Content.h"
 
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -33,8 +34,31 @@ std::map<std::string, Content::Expander>& Expanders() {
     return e;
 }
 
-const char* const kEntityKeys[] = {"id",    "name",     "tag",      "layer",     "active",   "position",
-                                   "rotation", "scale", "components", "children", "template", "override"};
+// The keys of an entity description, in the order of EntityKey.
+constexpr std::string_view kEntityKeys[] = {"id",    "name",     "tag",      "layer",     "active",   "position",
+                                            "rotation", "scale", "components", "children", "template", "override"};
+enum EntityKey { kId, kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kTemplate,
+                 kOverride, kEntityKeyCount };
+
+// The values of an entity description's keys, found in one walk of the description.
+struct EntityKeys {
+    const json* value[kEntityKeyCount] = {};
+    bool allKnown = true;
+
+    explicit EntityKeys(const json& desc) {
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
+            const std::string& key = it.key();
+            int found = -1;
+            for (int k = 0; k < kEntityKeyCount && found < 0; ++k)
+                if (key == kEntityKeys[k]) found = k;
+            if (found < 0)
+                allKnown = false;
+            else
+                value[found] = &*it;
+        }
+    }
+    const json* operator[](EntityKey key) const { return value[key]; }
+};
 
 // Builds the entities of one file into a scene, keeping an id table for references.
 class Builder {
@@ -56,48 +80,51 @@ public:
             reader.Error("an entity must be an object");
             return nullptr;
         }
+        const EntityKeys keys(desc);
         // The id and name are read with their type checked: a problem is reported once the entity's
         // label is known, and the entity is built without them.
         std::string id, name;
-        const bool idOk = TextKey(desc, "id", id);
-        const bool nameOk = TextKey(desc, "name", name);
+        const bool idOk = TextKey(keys[kId], id);
+        const bool nameOk = TextKey(keys[kName], name);
         std::string label = !id.empty() ? id : !name.empty() ? name : std::string("(unnamed)");
         FieldReader::EntityScope entityScope(reader, scope + label);
-        for (auto [ok, key] : {std::pair{idOk, "id"}, std::pair{nameOk, "name"}}) {
+        for (auto [ok, key] : {std::pair{idOk, kId}, std::pair{nameOk, kName}}) {
             if (ok) continue;
-            FieldReader::FieldScope f(reader, key);
-            reader.Error("expected a text, found " + JsonTypeName(desc[key]));
+            FieldReader::FieldScope f(reader, std::string(kEntityKeys[key]));
+            reader.Error("expected a text, found " + JsonTypeName(*keys[key]));
         }
-        for (auto it = desc.begin(); it != desc.end(); ++it) {
-            bool known = false;
-            for (const char* k : kEntityKeys) known = known || it.key() == k;
-            if (!known) {
-                FieldReader::FieldScope f(reader, it.key());
-                reader.Error("unknown entity key");
+        if (!keys.allKnown) {
+            for (auto it = desc.begin(); it != desc.end(); ++it) {
+                bool known = false;
+                for (std::string_view k : kEntityKeys) known = known || it.key() == k;
+                if (!known) {
+                    FieldReader::FieldScope f(reader, it.key());
+                    reader.Error("unknown entity key");
+                }
             }
         }
 
         Entity* entity = nullptr;
-        std::string childScope = scope;
-        if (const json* templateName = Key(desc, "template")) {
+        std::string templateScope;  // the scope of a template instance's own ids
+        if (const json* templateName = keys[kTemplate]) {
             const json& t = *templateName;
             if (!t.is_string()) {
                 FieldReader::FieldScope f(reader, "template");
                 reader.Error("expected a template name");
                 return nullptr;
             }
-            childScope = scope + (id.empty() ? label : id) + "/";
-            entity = BuildTemplate(t.get<std::string>(), parent, childScope);
+            templateScope = scope + (id.empty() ? label : id) + "/";
+            entity = BuildTemplate(t.get_ref<const std::string&>(), parent, templateScope);
             if (!entity) return nullptr;
         } else {
             entity = &scene.CreateEntity(name.empty() ? label : name, parent);
         }
         if (!name.empty()) entity->name = name;
         if (!id.empty()) Register(scope + id, *entity);
-        ApplyEntityKeys(desc, *entity);
+        ApplyEntityKeys(keys, *entity);
 
         // Components of the description: a type already on a template root is overridden, others are added.
-        if (const json* components = Key(desc, "components")) {
+        if (const json* components = keys[kComponents]) {
             const json& comps = *components;
             FieldReader::FieldScope f(reader, "components");
             if (!comps.is_array()) {
@@ -106,8 +133,9 @@ public:
                 for (const json& c : comps) ReadComponent(c, *entity, scope);
             }
         }
-        if (const json* overrides = Key(desc, "override")) ApplyOverrides(*overrides, *entity, childScope, scope);
-        if (const json* children = Key(desc, "children")) {
+        if (const json* overrides = keys[kOverride])
+            ApplyOverrides(*overrides, *entity, keys[kTemplate] ? templateScope : scope, scope);
+        if (const json* children = keys[kChildren]) {
             FieldReader::FieldScope f(reader, "children");
             BuildList(*children, &entity->GetNode(), scope);
         }
@@ -140,31 +168,28 @@ private:
         return it == desc.end() ? nullptr : &*it;
     }
 
-    // A key that must hold a text: false when it is there with another type.
-    static bool TextKey(const json& desc, const char* key, std::string& out) {
-        auto it = desc.find(key);
-        if (it == desc.end()) return true;
-        if (!it->is_string()) return false;
-        out = it->get<std::string>();
+    // A key that must hold a text (null when absent): false when it is there with another type.
+    static bool TextKey(const json* value, std::string& out) {
+        if (!value) return true;
+        if (!value->is_string()) return false;
+        out = value->get_ref<const std::string&>();
         return true;
     }
 
-    void Register(const std::string& id, Entity& e) {
-        if (ids.count(id)) {
-            FieldReader::FieldScope f(reader, "id");
-            reader.Error("the id '" + id + "' is used twice");
-            return;
-        }
-        ids[id] = &e;
+    void Register(std::string id, Entity& e) {
+        auto [it, added] = ids.try_emplace(std::move(id), &e);
+        if (added) return;
+        FieldReader::FieldScope f(reader, "id");
+        reader.Error("the id '" + it->first + "' is used twice");
     }
 
-    void ApplyEntityKeys(const json& desc, Entity& e) {
+    void ApplyEntityKeys(const EntityKeys& keys, Entity& e) {
         Node& n = e.GetNode();
-        if (const json* tag = Key(desc, "tag")) {
+        if (const json* tag = keys[kTag]) {
             FieldReader::FieldScope f(reader, "tag");
             FieldTraits<std::string>::Read(*tag, e.tag, reader);
         }
-        if (const json* layer = Key(desc, "layer")) {
+        if (const json* layer = keys[kLayer]) {
             FieldReader::FieldScope f(reader, "layer");
             const json& l = *layer;
             if (JsonFits<int>(l) && l.get<int>() >= 0 && l.get<int>() < 32) {
@@ -175,25 +200,25 @@ private:
                 reader.Error("expected a layer number 0-31 or a layer name");
             }
         }
-        if (const json* activeFlag = Key(desc, "active")) {
+        if (const json* activeFlag = keys[kActive]) {
             FieldReader::FieldScope f(reader, "active");
             bool active = true;
             FieldTraits<bool>::Read(*activeFlag, active, reader);
             e.SetActive(active);
         }
-        if (const json* positionValue = Key(desc, "position")) {
+        if (const json* positionValue = keys[kPosition]) {
             FieldReader::FieldScope f(reader, "position");
             glm::vec3 position = n.LocalPosition();
             FieldTraits<glm::vec3>::Read(*positionValue, position, reader);
             n.SetLocalPosition(position);
         }
-        if (const json* rotationValue = Key(desc, "rotation")) {
+        if (const json* rotationValue = keys[kRotation]) {
             FieldReader::FieldScope f(reader, "rotation");
             glm::quat rotation = n.LocalRotation();
             FieldTraits<glm::quat>::Read(*rotationValue, rotation, reader);
             n.SetLocalRotation(rotation);
         }
-        if (const json* scaleValue = Key(desc, "scale")) {
+        if (const json* scaleValue = keys[kScale]) {
             FieldReader::FieldScope f(reader, "scale");
             const json& s = *scaleValue;
             if (s.is_number()) {

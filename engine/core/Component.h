@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,6 +27,11 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Scenes make and unmake components by the thousand as they load and unload: the memory of
+    // destroyed ones is kept by size (16-byte steps up to 512 bytes) and handed to the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     Entity& GetEntity() const { return *entity; }
     Node& GetNode() const;

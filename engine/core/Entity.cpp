@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/Scene.h"
 
@@ -10,7 +11,38 @@ std::vector<Entity::DestroyListener>& DestroyListeners() {
     static std::vector<Entity::DestroyListener> listeners;
     return listeners;
 }
+
+// The memory of destroyed entities, for the next ones (entities live on the game thread only).
+// An address sanitiser build keeps the plain heap, so that it still sees an entity used after its end.
+#if defined(__SANITIZE_ADDRESS__)  // gcc
+constexpr bool kReuseMemory = false;
+#elif defined(__has_feature)  // clang
+constexpr bool kReuseMemory = !__has_feature(address_sanitizer);
+#else
+constexpr bool kReuseMemory = true;
+#endif
+struct FreeEntity {
+    FreeEntity* next;
+};
+FreeEntity* freeEntities = nullptr;
 }  // namespace
+
+void* Entity::operator new(std::size_t size) {
+    if (kReuseMemory && size == sizeof(Entity) && freeEntities) {
+        FreeEntity* memory = freeEntities;
+        freeEntities = memory->next;
+        return memory;
+    }
+    return ::operator new(size);
+}
+
+void Entity::operator delete(void* memory, std::size_t size) {
+    if (kReuseMemory && size == sizeof(Entity)) {
+        freeEntities = ::new (memory) FreeEntity{freeEntities};
+        return;
+    }
+    ::operator delete(memory);
+}
 
 void Entity::AddDestroyListener(DestroyListener listener) {
     auto& all = DestroyListeners();
@@ -57,6 +89,7 @@ void Entity::RefreshTree() {
 void Entity::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity = this;
+    if (components.empty()) components.reserve(4);  // most entities hold a few: one allocation, not three
     components.push_back(std::move(component));
     ++structureVersion;
     scene->Register(c);

@@ -23,6 +23,11 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
+    // Scenes make and unmake entities by the thousand as they load and unload: the memory of
+    // destroyed entities is kept and handed to the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;

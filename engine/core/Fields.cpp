@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,16 @@ void FieldReader::Error(const std::string& message) {
     errors.push_back(where + ": " + message);
 }
 
+std::size_t FieldReader::Keep(std::vector<std::string>& texts, const std::string& text) {
+    if (texts.empty() || texts.back() != text) texts.push_back(text);
+    return texts.size() - 1;
+}
+
 void FieldReader::Reference(std::string id, std::function<void(Entity&)> apply) {
-    pending.push_back({std::move(id), scope, file, entity, field, std::move(apply)});
+    const std::size_t fieldStart = pendingFields.size();
+    pendingFields += field;
+    pending.push_back({std::move(id), Keep(pendingScopes, scope), Keep(pendingFiles, file),
+                       Keep(pendingEntities, entity), fieldStart, field.size(), std::move(apply)});
 }
 
 void FieldReader::ResolveReferences() {
@@ -32,22 +41,33 @@ void FieldReader::ResolveReferences() {
         work.swap(pending);
         for (Pending& p : work) {
             Entity* e = nullptr;
-            if (resolver && !p.scope.empty()) e = resolver(p.scope + p.id);
+            if (resolver && !pendingScopes[p.scope].empty()) {
+                lookup.assign(pendingScopes[p.scope]);
+                lookup += p.id;
+                e = resolver(lookup);
+            }
             if (!e && resolver) e = resolver(p.id);
+            const std::string_view pendingField(pendingFields.data() + p.fieldStart, p.fieldLength);
             if (!e) {
-                errors.push_back(p.file + ": entity '" + p.entity + "': field '" + p.field + "': no entity with id '" +
-                                 p.id + "'");
+                errors.push_back(pendingFiles[p.file] + ": entity '" + pendingEntities[p.entity] + "': field '" +
+                                 std::string(pendingField) + "': no entity with id '" + p.id + "'");
                 continue;
             }
-            file.swap(p.file);
-            entity.swap(p.entity);
-            field.swap(p.field);
+            // The reference's own file, entity and field while it is applied; the texts trade places.
+            file.swap(pendingFiles[p.file]);
+            entity.swap(pendingEntities[p.entity]);
+            field.swap(outerField);
+            field.assign(pendingField);
             p.apply(*e);
-            file.swap(p.file);
-            entity.swap(p.entity);
-            field.swap(p.field);
+            file.swap(pendingFiles[p.file]);
+            entity.swap(pendingEntities[p.entity]);
+            field.swap(outerField);
         }
     }
+    pendingScopes.clear();
+    pendingFiles.clear();
+    pendingEntities.clear();
+    pendingFields.clear();
 }
 
 // The field's name is added in place and cut off again: scopes nest, so the field is the outer one's again
@@ -58,10 +78,11 @@ FieldReader::FieldScope::FieldScope(FieldReader& r, const std::string& name) : r
 }
 FieldReader::FieldScope::~FieldScope() { reader.field.resize(outerLength); }
 
-FieldReader::EntityScope::EntityScope(FieldReader& r, const std::string& name) : reader(r), saved(r.entity) {
-    reader.entity = name;
+// The entity's label and the outer one trade places, and trade back when the scope ends.
+FieldReader::EntityScope::EntityScope(FieldReader& r, std::string name) : reader(r), saved(std::move(name)) {
+    reader.entity.swap(saved);
 }
-FieldReader::EntityScope::~EntityScope() { reader.entity = saved; }
+FieldReader::EntityScope::~EntityScope() { reader.entity.swap(saved); }
 
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
@@ -217,6 +238,16 @@ bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount,
     return true;
 }
 
+namespace {
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
 void FieldTraits<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, FieldReader& r) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
@@ -225,7 +256,12 @@ void FieldTraits<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, Field
         if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
             n = static_cast<int>((s.size() - 1) / 2);
             for (int i = 0; i < n; ++i) {
-                if (std::sscanf(s.c_str() + 1 + 2 * i, "%2x", &v[i]) != 1) n = 0;
+                const char* pair = s.c_str() + 1 + 2 * i;
+                const int high = HexDigit(pair[0]), low = HexDigit(pair[1]);
+                if (high >= 0 && low >= 0)
+                    v[i] = static_cast<unsigned>(high * 16 + low);  // what the scan reads of two hex digits
+                else if (std::sscanf(pair, "%2x", &v[i]) != 1)
+                    n = 0;
             }
         }
         if (n == 0) return r.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");

@@ -63,7 +63,7 @@ public:
     };
     class EntityScope {
     public:
-        EntityScope(FieldReader& r, const std::string& name);
+        EntityScope(FieldReader& r, std::string name);
         ~EntityScope();
 
     private:
@@ -72,13 +72,21 @@ public:
     };
 
 private:
+    // A queued reference keeps where it was read as indexes: its scope, file and entity into lists of
+    // those texts (each kept once while it repeats, as it does for the fields of one entity), its field
+    // as a stretch of one text of them all.
     struct Pending {
-        std::string id, scope, file, entity, field;
+        std::string id;
+        std::size_t scope, file, entity, fieldStart, fieldLength;
         std::function<void(Entity&)> apply;
     };
+    static std::size_t Keep(std::vector<std::string>& texts, const std::string& text);
     Resolver resolver;
     std::vector<std::string> errors;
     std::vector<Pending> pending;
+    std::vector<std::string> pendingScopes, pendingFiles, pendingEntities;
+    std::string pendingFields;
+    std::string lookup, outerField;  // room reused while resolving
 };
 
 // Maps the entities and components of a cloned hierarchy onto their copies: pairs added while the

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/LiveInstances.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ public:
 
 private:
     std::uint64_t creationOrder;
-    bool registered = false;
+    LiveSlot registered;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/render/Drawable.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ protected:
 
 private:
     std::uint64_t creationOrder;
-    bool registered = false;
+    LiveSlot registered;
 };
 
 }  // namespace engine

@@ -53,6 +53,7 @@ TweenPool::TweenPool() {
     freeSlots.reserve(kInitialSlots);
     for (std::uint32_t i = kInitialSlots; i > 0; --i) freeSlots.push_back(i - 1);
     active.reserve(kInitialSlots);
+    owners.reserve(kInitialSlots);
     Entity::AddDestroyListener(&TweenPool::OnEntityDestroyed);
 }
 
@@ -60,11 +61,25 @@ TweenPool::~TweenPool() { Entity::RemoveDestroyListener(&TweenPool::OnEntityDest
 
 void TweenPool::OnEntityDestroyed(Entity& entity) {
     TweenPool& pool = Instance();
-    if (pool.liveCount == 0) return;
+    if (pool.liveCount == 0 || !pool.MayOwn(entity)) return;
     for (size_t i = 0; i < pool.active.size(); ++i) {
         const Entry e = pool.active[i];
         if (pool.Live(e) && pool.slots[e.index].owner == &entity) pool.Free(e.index);
     }
+}
+
+bool TweenPool::MayOwn(const Entity& entity) {
+    // A lone destroyed entity is cheaper to walk for; a run of them with no tween made in between (an
+    // unload destroys every entity of a scene) sorts the owners once instead of a walk for each.
+    if (!ownersFresh) {
+        if (++looksSinceMake < 2) return true;
+        owners.clear();
+        for (const Entry& e : active)
+            if (Live(e)) owners.push_back(slots[e.index].owner);
+        std::sort(owners.begin(), owners.end(), std::less<>());
+        ownersFresh = true;
+    }
+    return std::binary_search(owners.begin(), owners.end(), &entity, std::less<>());
 }
 
 TweenHandle TweenPool::Make(TweenKind kind, Entity& owner, Node* node, float duration) {
@@ -94,6 +109,8 @@ TweenHandle TweenPool::Make(TweenKind kind, Entity& owner, Node* node, float dur
     t.duration = duration;
     ++liveCount;
     active.push_back({index, t.generation});
+    ownersFresh = false;
+    looksSinceMake = 0;
     return TweenHandle(index, t.generation);
 }
 

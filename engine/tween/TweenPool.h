@@ -82,10 +82,17 @@ private:
     void Free(std::uint32_t index);
     void Release(std::uint32_t index);
     void Compact();
+    // Whether `entity` may own a live tween: false is sure, true means look.
+    bool MayOwn(const Entity& entity);
 
     std::deque<TweenRecord> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Entry> active;
+    // The owners of the live tweens, sorted, as they were when last sorted; a tween made since makes it
+    // stale (one that ended leaves an owner too many, which only costs a look).
+    std::vector<const Entity*> owners;
+    bool ownersFresh = false;
+    int looksSinceMake = 0;
     int liveCount = 0;
     bool advancing = false;
 };

@@ -89,6 +89,7 @@ TEST(Content, ErrorsNameFileEntityAndField) {
         {R"({"entities":[{"id":"wall","layer":"Nowhere"}]})",
          "level.json: entity 'wall': field 'layer': expected a layer number 0-31 or a layer name"},
         {R"({"entities":[{"id":"w"},{"id":"w"}]})", "level.json: entity 'w': field 'id': the id 'w' is used twice"},
+        {R"({"entities":[{"id":"w","positon":[1,2]}]})", "level.json: entity 'w': field 'positon': unknown entity key"},
         {R"({"grod":{}})", "level.json: field 'grod': unknown section"},
         // Values of the wrong type or beyond their type's range: reported, never thrown or cast.
         {R"({"entities":[{"id":5}]})", "level.json: entity '(unnamed)': field 'id': expected a text, found a whole number"},
@@ -133,6 +134,29 @@ TEST(Content, ListAndEnumErrorsNameTheValue) {
         auto errors = Build(doc, world.Scene());
         ASSERT_EQ(errors.size(), 1u) << component;
         EXPECT_EQ(errors[0], std::string("level.json: entity 'w': ") + expected);
+    }
+}
+
+// Colours as "#rrggbb" or "#rrggbbaa" in either case, each pair read as the C library's "%2x" reads it.
+TEST(Content, ColoursReadTheirHexPairs) {
+    const std::pair<const char*, glm::vec4> good[] = {
+        {"#ff8000", glm::vec4(255, 128, 0, 255) / 255.0f},
+        {"#0A1b2C80", glm::vec4(10, 27, 44, 128) / 255.0f},
+        {"#+f0000", glm::vec4(15, 0, 0, 255) / 255.0f},  // a sign, as the scan takes one
+    };
+    for (const auto& [text, expected] : good) {
+        engine::FieldReader reader("level.json");
+        glm::vec4 colour(0.0f);
+        engine::FieldTraits<glm::vec4>::Read(json(text), colour, reader);
+        EXPECT_TRUE(reader.Errors().empty()) << text;
+        EXPECT_EQ(colour, expected) << text;
+    }
+    for (const char* text : {"#gg0000", "#ff80", "ff8000", "#ff8000f"}) {
+        engine::FieldReader reader("level.json");
+        glm::vec4 colour(0.5f);
+        engine::FieldTraits<glm::vec4>::Read(json(text), colour, reader);
+        ASSERT_EQ(reader.Errors().size(), 1u) << text;
+        EXPECT_EQ(colour, glm::vec4(0.5f)) << text;
     }
 }
 

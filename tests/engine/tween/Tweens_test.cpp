@@ -206,6 +206,32 @@ TEST_F(TweensTest, ATweenDiesWithItsTargetEntity) {
     EXPECT_EQ(alpha, alphaAtDestroy);
 }
 
+// Entities destroyed one after another (a tree, an unload) are looked up among the tweens' owners
+// sorted once; a tween made between two runs must still die with its owner.
+TEST_F(TweensTest, ARunOfDestroyedEntitiesDropsExactlyTheirOwnTweens) {
+    std::vector<engine::Entity*> e;
+    std::vector<TweenHandle> h;
+    for (int i = 0; i < 6; ++i) {
+        e.push_back(&world.Scene().CreateEntity("e" + std::to_string(i)));
+        h.push_back(i == 1 ? TweenHandle() : Tweens::MoveX(e.back()->GetNode(), 5.0f, 10.0f));
+    }
+    for (int i : {0, 1, 2}) world.Scene().Destroy(*e[i]);
+    world.Step();
+    EXPECT_FALSE(h[0].IsActive());
+    EXPECT_FALSE(h[2].IsActive());
+    EXPECT_TRUE(h[3].IsActive() && h[4].IsActive() && h[5].IsActive());
+
+    engine::Entity& late = world.Scene().CreateEntity("late");
+    TweenHandle lateTween = Tweens::MoveX(late.GetNode(), 5.0f, 10.0f);
+    world.Scene().Destroy(*e[3]);
+    world.Scene().Destroy(late);
+    world.Step();
+    EXPECT_FALSE(h[3].IsActive());
+    EXPECT_FALSE(lateTween.IsActive());
+    EXPECT_TRUE(h[4].IsActive() && h[5].IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 2);
+}
+
 TEST_F(TweensTest, SceneUnloadDropsTweensAndInactiveTargetsKeepTweening) {
     int completions = 0;
     target->SetActive(false);
