@@ -70,6 +70,8 @@ private:
     glm::mat3 builtToBody{0.0f};
     glm::vec2 builtOffset{0.0f};
     float builtRadiusScale = 0.0f;
+    glm::vec2 builtScale{0.0f};  // the node's lossy scale, when the matrix was made from it alone
+    bool builtFromScale = false;
     int builtLayer = -1;
     bool builtTrigger = false;
     bool rebuild = true;

@@ -67,10 +67,36 @@ bool Finite(const Pose2D& p) {
 // Whether two fixtures' boxes (each holds its shape, skin included, where its body is now) are
 // apart by more than Box2D's touching tolerance (b2TestOverlap counts 10 epsilon as touching), with
 // a wide margin for rounding: such shapes cannot overlap, and the box test is far cheaper.
+constexpr float kTouchMargin = 1e-3f;
 bool BoxesApart(const b2AABB& a, const b2AABB& b) {
-    constexpr float kMargin = 1e-3f;
-    return a.lowerBound.x > b.upperBound.x + kMargin || b.lowerBound.x > a.upperBound.x + kMargin ||
-           a.lowerBound.y > b.upperBound.y + kMargin || b.lowerBound.y > a.upperBound.y + kMargin;
+    return a.lowerBound.x > b.upperBound.x + kTouchMargin || b.lowerBound.x > a.upperBound.x + kTouchMargin ||
+           a.lowerBound.y > b.upperBound.y + kTouchMargin || b.lowerBound.y > a.upperBound.y + kTouchMargin;
+}
+
+// Whether two boxes overlap or meet at an edge.
+bool BoxesTouch(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x && a.lowerBound.y <= b.upperBound.y &&
+           b.lowerBound.y <= a.upperBound.y;
+}
+
+bool FiniteBox(const b2AABB& b) {
+    return std::isfinite(b.lowerBound.x) && std::isfinite(b.lowerBound.y) && std::isfinite(b.upperBound.x) &&
+           std::isfinite(b.upperBound.y);
+}
+
+// Whether a query of the world's broad-phase tree with `box` reports `target`.
+bool TreeReports(const b2World& world, const b2AABB& box, const b2Fixture& target) {
+    struct Find : b2QueryCallback {
+        const b2Fixture* target = nullptr;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            found = f == target;
+            return !found;
+        }
+    } find;
+    find.target = &target;
+    world.QueryAABB(&find, box);
+    return find.found;
 }
 
 }  // namespace
@@ -84,6 +110,7 @@ PhysicsWorld::PhysicsWorld(PhysicsModule& m, Scene& s) : module(m), scene(&s), w
     touching.reserve(256);
     kinematicOverlaps.reserve(64);
     overlapScratch.reserve(64);
+    sweep.reserve(128);
     preStep.reserve(128);
 }
 
@@ -217,6 +244,10 @@ void PhysicsWorld::DropFixtures(Collider2D& c) {
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
     if (c.foundIn == this && c.foundStructure == Entity::StructureVersion() && c.foundBodies == bodiesVersion)
         return c.foundBody;
+    return SearchBodyFor(c);
+}
+
+Rigidbody2D* PhysicsWorld::SearchBodyFor(const Collider2D& c) const {
     Rigidbody2D* found = nullptr;
     for (const Entity* e = &c.GetEntity(); e && !found; e = e->Parent())
         if (Rigidbody2D* rb = e->GetComponent<Rigidbody2D>())
@@ -243,7 +274,7 @@ void PhysicsWorld::UpdateCollider(Collider2D& c) {
     Rigidbody2D* rb = AttachCollider(c);
     b2Body* body = rb ? rb->body : c.ownBody;
     if (!rb) FollowNode(c, *body);
-    bool massChanged = BuildShapes(c, rb, *body);
+    bool massChanged = !ShapesCurrent(c, rb) && BuildShapes(c, rb, *body);
     massChanged = ApplySensorAndLayer(c) || massChanged;
     if (massChanged && rb) ApplyMass(*rb);
 }
@@ -273,10 +304,25 @@ void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
         body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
 }
 
+// A finite scale makes the shape matrix ToOwnBody(scale) and the radius scale its larger size, and
+// equal scales (as == compares them: -0 and +0 alike) make equal matrices and radius scales. So for a
+// collider on its body's own node, the same scale as at its last build from a scale tells what
+// BuildShapes' comparisons would, without making the matrix.
+bool PhysicsWorld::ShapesCurrent(const Collider2D& c, const Rigidbody2D* rb) {
+    if (!c.builtFromScale || c.rebuild) return false;
+    const Node& node = c.GetNode();
+    if (rb && &rb->GetNode() != &node) return false;
+    const glm::vec3 lossy = node.LossyScale();
+    return std::isfinite(lossy.x) && std::isfinite(lossy.y) && lossy.x == c.builtScale.x &&
+           lossy.y == c.builtScale.y && c.offset == c.builtOffset && !c.ShapeChanged();
+}
+
 bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
     const Node& node = c.GetNode();
     const glm::vec3 lossy = node.LossyScale();
-    const glm::mat3 toBody = rb && &rb->GetNode() != &node ? ToBody(node, rb->GetNode()) : ToOwnBody(lossy);
+    const bool ownNode = !rb || &rb->GetNode() == &node;
+    const bool fromScale = ownNode && std::isfinite(lossy.x) && std::isfinite(lossy.y);
+    const glm::mat3 toBody = ownNode ? ToOwnBody(lossy) : ToBody(node, rb->GetNode());
     const float radiusScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
     if (!c.rebuild && !c.ShapeChanged() && toBody == c.builtToBody && radiusScale == c.builtRadiusScale &&
         c.offset == c.builtOffset)
@@ -329,6 +375,8 @@ bool PhysicsWorld::BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body) {
     if (changedInPlace) body.SetTransform(body.GetPosition(), body.GetAngle());
     c.builtToBody = toBody;
     c.builtRadiusScale = radiusScale;
+    c.builtScale = glm::vec2(lossy.x, lossy.y);
+    c.builtFromScale = fromScale;
     c.builtOffset = c.offset;
     c.builtTrigger = c.isTrigger;
     c.rebuild = false;
@@ -498,42 +546,53 @@ void PhysicsWorld::Step(float dt) {
 // Box2D never pairs two non-dynamic bodies, so a trigger on a kinematic body (the danger zone)
 // would not see kinematic colliders (enemy units moving with the grid). Such overlaps are found
 // here, after the step, and an enter is queued for each pair that was not overlapping before.
+//
+// The pairs are those that a broad-phase query with each such trigger fixture's own box would pass
+// to MeetTrigger. They are found with one sweep over the non-dynamic fixtures sorted on the lower
+// edges of their own boxes (Box2D keeps each where its body is now), far cheaper than a tree query
+// per trigger. Why the two find the same pairs:
+// - MeetTrigger takes no pair whose own boxes are apart by more than the margin (BoxesApart), and
+//   the sweep passes it every pair that is not: from each box it walks up the list while the next
+//   lower edge is not above this box's upper edge plus the margin (the test BoxesApart makes), and
+//   every box after that starts higher still. A pair needs a trigger, so from a box that is no
+//   trigger it walks over the triggers alone.
+// - The tree query passes the fixtures whose tree box touches the query box (meeting edges count).
+//   A tree box holds its fixture's own box (it is that box widened, or an older box that still holds
+//   it) and the boxes above it in the tree hold it, so own boxes that touch always give tree boxes
+//   that do (Box2D subtracts the edges, and rounding cannot lift a difference that is not above zero
+//   over it). Own boxes that do not touch but lie within the margin are passed by the sweep and may
+//   be missed by the tree (a tree box can end right at its own box's edge); b2TestOverlap rejects
+//   nearly all of them (it counts shapes up to 10 epsilon apart as touching), and for any it takes,
+//   the tree itself is asked.
+// The pairs are sorted and made unique before queuing, so the order of finding them does not
+// matter. The tree is queried instead when triggers are few (a sweep sorts every non-dynamic fixture,
+// a query costs about as much as sorting eight of them) and when boxes are not finite (a broken
+// shape), which cannot be sorted.
 void PhysicsWorld::FindKinematicTriggers() {
-    struct Query : b2QueryCallback {
-        PhysicsWorld* self = nullptr;
-        Collider2D* trigger = nullptr;
-        b2Fixture* fixture = nullptr;
-        bool ReportFixture(b2Fixture* other) override {
-            Collider2D* oc = ColliderOf(other);
-            if (!oc || oc == trigger) return true;
-            b2Body* ob = other->GetBody();
-            if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
-            if (oc->isTrigger && oc->order < trigger->order) return true;  // found from its side
-            if (!LayersCollide(trigger->GetEntity().layer, oc->GetEntity().layer)) return true;
-            if (BoxesApart(fixture->GetAABB(0), other->GetAABB(0))) return true;
-            if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, fixture->GetBody()->GetTransform(),
-                               ob->GetTransform()))
-                return true;
-            Pair p;
-            p.low = std::min(trigger->order, oc->order);
-            p.high = std::max(trigger->order, oc->order);
-            p.a = trigger->order < oc->order ? trigger : oc;
-            p.b = trigger->order < oc->order ? oc : trigger;
-            self->overlapScratch.push_back(p);
-            return true;
-        }
-    } query;
-    query.self = this;
     overlapScratch.clear();
-    for (Collider2D* c : colliders) {
-        if (!c->isTrigger) continue;
-        b2Body* body = BodyOf(*c);
-        if (!body || body->GetType() == b2_dynamicBody) continue;
-        query.trigger = c;
-        for (b2Fixture* f : c->fixtures) {
-            if (!f) continue;
-            query.fixture = f;
-            world.QueryAABB(&query, f->GetAABB(0));
+    std::size_t triggers = 0;
+    for (const Collider2D* c : colliders) triggers += c->isTrigger ? 1 : 0;
+    if (triggers * 8 < colliders.size() || !SortSweep()) {
+        FindKinematicTriggersByTree();
+    } else {
+        const auto n = static_cast<std::uint32_t>(sweep.size());
+        for (std::uint32_t k = n, next = n; k-- > 0;) {
+            sweep[k].nextTrigger = next;
+            if (sweep[k].trigger) next = k;
+        }
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const SweepItem& a = sweep[i];
+            const float reach = a.box.upperBound.y + kTouchMargin;
+            for (std::uint32_t j = a.trigger ? i + 1 : a.nextTrigger; j < n && !(sweep[j].box.lowerBound.y > reach);
+                 j = a.trigger ? j + 1 : sweep[j].nextTrigger) {
+                const SweepItem& b = sweep[j];
+                // The other half of BoxesApart, which rejects most, before the calls.
+                if (b.box.lowerBound.x > a.box.upperBound.x + kTouchMargin ||
+                    a.box.lowerBound.x > b.box.upperBound.x + kTouchMargin)
+                    continue;
+                if (a.trigger) MeetTrigger(*a.fixture, *b.fixture, true);
+                if (b.trigger) MeetTrigger(*b.fixture, *a.fixture, true);
+            }
         }
     }
     std::sort(overlapScratch.begin(), overlapScratch.end());
@@ -542,6 +601,69 @@ void PhysicsWorld::FindKinematicTriggers() {
         if (!std::binary_search(kinematicOverlaps.begin(), kinematicOverlaps.end(), p))
             QueueEvent(*p.a, *p.b, true, nullptr);
     kinematicOverlaps.swap(overlapScratch);
+}
+
+bool PhysicsWorld::SortSweep() {
+    sweep.clear();
+    bool finite = true;
+    for (Collider2D* c : colliders) {
+        b2Body* body = BodyOf(*c);
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f : c->fixtures) {
+            if (!f) continue;
+            const b2AABB& box = f->GetAABB(0);
+            finite = finite && FiniteBox(box);
+            sweep.push_back(SweepItem{box, f, 0, c->isTrigger});
+        }
+    }
+    if (!finite) return false;
+    std::sort(sweep.begin(), sweep.end(),
+              [](const SweepItem& l, const SweepItem& r) { return l.box.lowerBound.y < r.box.lowerBound.y; });
+    return true;
+}
+
+// One tree query per trigger fixture on a body that is not dynamic.
+void PhysicsWorld::FindKinematicTriggersByTree() {
+    struct Query : b2QueryCallback {
+        PhysicsWorld* self = nullptr;
+        b2Fixture* fixture = nullptr;
+        bool ReportFixture(b2Fixture* other) override {
+            if (ColliderOf(other)) self->MeetTrigger(*fixture, *other, false);
+            return true;
+        }
+    } query;
+    query.self = this;
+    for (Collider2D* c : colliders) {
+        if (!c->isTrigger) continue;
+        b2Body* body = BodyOf(*c);
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f : c->fixtures) {
+            if (!f) continue;
+            query.fixture = f;
+            world.QueryAABB(&query, f->GetAABB(0));
+        }
+    }
+}
+
+void PhysicsWorld::MeetTrigger(b2Fixture& ft, b2Fixture& fo, bool askTree) {
+    Collider2D& trigger = *ColliderOf(&ft);
+    Collider2D& other = *ColliderOf(&fo);
+    if (&other == &trigger) return;
+    const b2AABB& tbox = ft.GetAABB(0);
+    const b2AABB& obox = fo.GetAABB(0);
+    if (BoxesApart(tbox, obox)) return;
+    b2Body* ob = fo.GetBody();
+    if (ob == ft.GetBody() || ob->GetType() == b2_dynamicBody) return;
+    if (other.isTrigger && other.order < trigger.order) return;  // met from its side
+    if (!LayersCollide(trigger.GetEntity().layer, other.GetEntity().layer)) return;
+    if (!b2TestOverlap(ft.GetShape(), 0, fo.GetShape(), 0, ft.GetBody()->GetTransform(), ob->GetTransform())) return;
+    if (askTree && !BoxesTouch(tbox, obox) && !TreeReports(world, tbox, fo)) return;
+    Pair p;
+    p.low = std::min(trigger.order, other.order);
+    p.high = std::max(trigger.order, other.order);
+    p.a = trigger.order < other.order ? &trigger : &other;
+    p.b = trigger.order < other.order ? &other : &trigger;
+    overlapScratch.push_back(p);
 }
 
 // ---- contacts -----------------------------------------------------------------------------------

@@ -90,18 +90,32 @@ private:
         bool operator<(const Pair& o) const { return low != o.low ? low < o.low : high < o.high; }
         bool operator==(const Pair& o) const { return low == o.low && high == o.high; }
     };
+    // A fixture on a non-dynamic body, as the kinematic trigger search sorts them.
+    struct SweepItem {
+        b2AABB box;  // the fixture's own box, where its body is now
+        b2Fixture* fixture = nullptr;
+        std::uint32_t nextTrigger = 0;  // the first trigger's place after this one in the sorted list
+        bool trigger = false;
+    };
 
     // Brings a collider in line with its node and fields, in four steps:
     void UpdateCollider(Collider2D& c);
     Rigidbody2D* AttachCollider(Collider2D& c);  // onto the body it belongs to, or a body of its own
     void FollowNode(Collider2D& c, b2Body& ownBody);  // a body of its own stands where its node is
+    static bool ShapesCurrent(const Collider2D& c, const Rigidbody2D* rb);  // true: nothing to build, cheaply told
     bool BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body);  // true when the mass may have changed
     bool ApplySensorAndLayer(Collider2D& c);  // the same
     void DropFixtures(Collider2D& c);
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    Rigidbody2D* SearchBodyFor(const Collider2D& c) const;  // FindBodyFor's walk up the hierarchy
     void SyncBody(Rigidbody2D& rb);
     void WriteBack(Rigidbody2D& rb);
     void FindKinematicTriggers();
+    bool SortSweep();  // false when a box is not finite
+    void FindKinematicTriggersByTree();
+    // Records the pair when the trigger's fixture `ft` overlaps the fixture `fo` of another collider
+    // as a tree query with `ft`'s box would find it (`askTree`: whether to ask the tree when in doubt).
+    void MeetTrigger(b2Fixture& ft, b2Fixture& fo, bool askTree);
     void QueueEvent(Collider2D& x, Collider2D& y, bool trigger, const b2Contact* contact);
     void DeliverSide(const Event& e, bool sideA);
     bool EventAlive(const Event& e) const { return e.a && e.b; }
@@ -117,6 +131,7 @@ private:
     std::vector<Pair> touching;             // Box2D contacts counted by collider pair
     std::vector<Pair> kinematicOverlaps;    // trigger overlaps between non-dynamic bodies
     std::vector<Pair> overlapScratch;
+    std::vector<SweepItem> sweep;           // the kinematic trigger search's fixtures, sorted on y
     std::vector<Rigidbody2D*> moveBodies;
     std::vector<Collider2D*> moveColliders;
     std::vector<glm::vec2> preStep;         // positions before the step, for frozen axes

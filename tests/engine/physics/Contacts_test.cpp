@@ -2,6 +2,13 @@
 // the layer matrix, and the order and safety of delivery.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <set>
+#include <utility>
+
+#include <box2d/box2d.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Fields.h"
@@ -9,6 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "PhysicsFixture.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace physics_test;
 using engine::Collider2D;
@@ -164,6 +172,148 @@ TEST_F(ContactsTest, TriggerBetweenKinematicCollidersReportsOneEnterPerOverlap) 
         world.Step(2);
         EXPECT_EQ(Rec(*zone).triggers.size(), 2u);  // out and back in: a second enter
     }
+}
+
+// The pairs the search after a step must find, by trying every pair of fixtures: colliders on
+// different non-dynamic bodies, at least one a trigger, on layers that meet, whose shapes overlap.
+using PairSet = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+PairSet KinematicOverlapsByBruteForce(const std::vector<Collider2D*>& all) {
+    auto fixturesOf = [](const Collider2D& c) {
+        std::vector<b2Fixture*> out;
+        if (b2Body* b = engine::PhysicsWorld::BodyOf(c))
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (engine::PhysicsWorld::ColliderOf(f) == &c) out.push_back(f);
+        return out;
+    };
+    PairSet pairs;
+    for (Collider2D* a : all)
+        for (Collider2D* b : all) {
+            if (a->Order() >= b->Order() || (!a->isTrigger && !b->isTrigger)) continue;
+            b2Body* ba = engine::PhysicsWorld::BodyOf(*a);
+            b2Body* bb = engine::PhysicsWorld::BodyOf(*b);
+            if (!ba || !bb || ba == bb || ba->GetType() == b2_dynamicBody || bb->GetType() == b2_dynamicBody) continue;
+            if (engine::Physics2D::GetIgnoreLayerCollision(a->GetEntity().layer, b->GetEntity().layer)) continue;
+            bool overlap = false;
+            for (b2Fixture* fa : fixturesOf(*a))
+                for (b2Fixture* fb : fixturesOf(*b))
+                    overlap = overlap || b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, ba->GetTransform(),
+                                                       bb->GetTransform());
+            if (overlap) pairs.insert({a->Order(), b->Order()});
+        }
+    return pairs;
+}
+
+// The enters delivered between two non-dynamic colliders since the recorders were last cleared.
+PairSet KinematicEnters(const std::vector<Collider2D*>& all) {
+    auto nonDynamic = [](const Collider2D& c) {
+        const b2Body* b = engine::PhysicsWorld::BodyOf(c);
+        return b && b->GetType() != b2_dynamicBody;
+    };
+    PairSet pairs;
+    for (Collider2D* c : all) {
+        for (Collider2D* other : Rec(*c).triggers)
+            if (nonDynamic(*c) && nonDynamic(*other))
+                pairs.insert({std::min(c->Order(), other->Order()), std::max(c->Order(), other->Order())});
+        Rec(*c).triggers.clear();
+    }
+    return pairs;
+}
+
+// Random layouts of boxes, circles and edges, with and without bodies of every type (some sharing one
+// body), triggers and layers mixed; or rows of unit boxes with edges that meet or nearly meet. After
+// each step the enters between non-dynamic colliders are exactly the pairs that newly overlap.
+TEST_F(ContactsTest, KinematicTriggerSearchFindsExactlyTheOverlappingPairs) {
+    struct Layout {
+        const char* what;
+        unsigned seed;
+        int count;
+        float spread;  // random layouts: the side of the square they lie in
+        float gap;           // rows of boxes (spread 0): the space between neighbours
+        float triggerShare;  // random layouts (rows alternate)
+        bool overlaps;       // at the start
+    };
+    const Layout layouts[] = {
+        {"sparse", 1, 40, 20.0f, 0.0f, 0.5f, true},
+        {"dense", 2, 60, 8.0f, 0.0f, 0.5f, true},
+        {"crowded", 3, 90, 5.0f, 0.0f, 0.5f, true},
+        {"few triggers", 8, 80, 5.0f, 0.0f, 0.05f, true},
+        {"edges meet", 4, 36, 0.0f, 0.0f, 0.0f, true},
+        {"skins meet", 5, 36, 0.0f, 0.02f, 0.0f, true},
+        {"skins just apart", 6, 36, 0.0f, 0.0205f, 0.0f, false},
+        {"beyond the margin", 7, 36, 0.0f, 0.0215f, 0.0f, false},
+    };
+    engine::Physics2D::SetLayerCollision(6, 7, false);
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        std::mt19937 random(l.seed);
+        auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+        std::vector<Collider2D*> all;
+        std::vector<engine::Entity*> movers;
+        world.LoadWith(
+            [&](engine::Scene& s) {
+                std::vector<engine::Entity*> shared;  // kinematic bodies that carry several colliders
+                for (int i = 0; i < 3; ++i) {
+                    shared.push_back(&Make(s, "carrier", {uniform(0, l.spread), uniform(0, l.spread)}));
+                    shared.back()->AddComponent<Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
+                    movers.push_back(shared.back());
+                }
+                for (int i = 0; i < l.count; ++i) {
+                    const bool row = l.spread == 0.0f;
+                    const int body = row ? 0 : static_cast<int>(uniform(0, 6));  // none, 3 types, shared, none
+                    engine::Node* parent = body == 4 ? &shared[static_cast<size_t>(i) % 3]->GetNode() : nullptr;
+                    const glm::vec2 at = row ? glm::vec2((i % 6) * (1.0f + l.gap), (i / 6) * (1.0f + l.gap))
+                                             : glm::vec2(uniform(-1, l.spread), uniform(-1, l.spread));
+                    engine::Entity& e = Make(s, "c" + std::to_string(i), at, row ? 0 : (i % 3 == 0 ? 0 : 5 + i % 3), parent);
+                    if (!row) e.GetNode().SetLocalAngle(uniform(0, 360));
+                    e.AddComponent<ContactRecorder>();
+                    const int kind = row ? 0 : static_cast<int>(uniform(0, 3));
+                    Collider2D* c = nullptr;
+                    if (kind == 0) {
+                        auto& box = e.AddComponent<engine::BoxCollider2D>();
+                        box.size = row ? glm::vec2(1.0f) : glm::vec2(uniform(0.2f, 2.0f), uniform(0.2f, 2.0f));
+                        c = &box;
+                    } else if (kind == 1) {
+                        auto& circle = e.AddComponent<engine::CircleCollider2D>();
+                        circle.radius = uniform(0.1f, 1.0f);
+                        c = &circle;
+                    } else {
+                        auto& edge = e.AddComponent<engine::EdgeCollider2D>();
+                        edge.SetPoints({{-1, 0}, {uniform(-1, 1), uniform(0.2f, 1)}, {1, uniform(-1, 1)}});
+                        c = &edge;
+                    }
+                    c->isTrigger = row ? (i + i / 6) % 2 == 0 : uniform(0, 1) < l.triggerShare;
+                    all.push_back(c);
+                    if (body >= 1 && body <= 3) {
+                        auto& rb = e.AddComponent<Rigidbody2D>();
+                        rb.bodyType = body == 1   ? engine::RigidbodyType2D::Kinematic
+                                      : body == 2 ? engine::RigidbodyType2D::Static
+                                                  : engine::RigidbodyType2D::Dynamic;
+                        rb.gravityScale = 0.0f;
+                        if (body == 1) rb.SetVelocity({uniform(-3, 3), uniform(-3, 3)});
+                    }
+                    if (!row && body != 3 && !parent) movers.push_back(&e);
+                }
+            },
+            l.what);
+        PairSet before;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            world.Step(1, 0.02f);
+            const PairSet now = KinematicOverlapsByBruteForce(all);
+            PairSet entered;
+            std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                                std::inserter(entered, entered.end()));
+            EXPECT_EQ(KinematicEnters(all), entered);
+            if (round == 0) {
+                EXPECT_EQ(!entered.empty(), l.overlaps);
+            }
+            before = now;
+            for (engine::Entity* m : movers)
+                if (uniform(0, 1) < 0.5f)
+                    m->GetNode().SetPosition(m->GetNode().Position() + glm::vec3(uniform(-1, 1), uniform(-1, 1), 0));
+        }
+    }
+    engine::Physics2D::ResetSettings();
 }
 
 TEST_F(ContactsTest, LayerMatrixDecidesWhichCollidersMeet) {

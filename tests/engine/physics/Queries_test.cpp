@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "engine/core/Layers.h"
@@ -154,6 +155,44 @@ TEST_F(QueriesTest, MovedParentCarriesItsChildrensColliders) {
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}));
     cell->GetEntity().SetActive(true);
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {-1, 0}));  // seen at once, not only after a step
+}
+
+// A shape follows each of its inputs at the next step: its fields, its node's scale (mirrored too)
+// and its parent's, whether or not a body stands on its node.
+TEST_F(QueriesTest, ShapeFollowsItsFieldsAndScales) {
+    for (bool withBody : {false, true}) {
+        SCOPED_TRACE(withBody ? "body on its node" : "no body");
+        engine::Entity* parent = nullptr;
+        engine::BoxCollider2D* box = nullptr;
+        Load([&](engine::Scene& s) {
+            parent = &Make(s, "parent", {0, 0});
+            box = &Box(s, "box", {0, 0}, {1, 1}, 0, false, &parent->GetNode());
+            if (withBody) box->GetEntity().AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
+        });
+        engine::Node& node = box->GetNode();
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+            float minX, maxX;  // the box's extent along x afterwards
+        };
+        const Change changes[] = {
+            {"size", [&] { box->size = {2, 1}; }, -1, 1},
+            {"offset", [&] { box->offset = {1, 0}; }, 0, 2},
+            {"own scale", [&] { node.SetLocalScale({2, 1, 1}); }, 0, 4},
+            {"mirrored", [&] { node.SetLocalScale({-2, 1, 1}); }, -4, 0},
+            {"parent's scale", [&] { parent->GetNode().SetLocalScale({0.5f, 1, 1}); }, -2, 0},
+            {"scaled to nothing", [&] { node.SetLocalScale({0, 1, 1}); }, 0, 0},  // no shape: a box at the node
+            {"and back", [&] { node.SetLocalScale({1, 1, 1}); }, 0, 1},
+        };
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            c.apply();
+            world.Step(1, 0.02f);
+            const engine::Bounds2D b = box->Bounds();
+            EXPECT_NEAR(b.min.x, c.minX, 0.02f);
+            EXPECT_NEAR(b.max.x, c.maxX, 0.02f);
+        }
+    }
 }
 
 TEST_F(QueriesTest, EdgePointsSetAtRunTimeReplaceTheSegments) {
