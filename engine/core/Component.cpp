@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
-#include <new>
 #include <string>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -11,41 +11,11 @@
 
 namespace engine {
 namespace {
-// The memory of destroyed components by size class (components live on the game thread only).
-// An address sanitiser build keeps the plain heap, so that it still sees a component used after its end.
-#if defined(__SANITIZE_ADDRESS__)  // gcc
-constexpr bool kReuseMemory = false;
-#elif defined(__has_feature)  // clang
-constexpr bool kReuseMemory = !__has_feature(address_sanitizer);
-#else
-constexpr bool kReuseMemory = true;
-#endif
-constexpr std::size_t kStep = 16;
-constexpr std::size_t kClasses = 33;  // up to 512 bytes
-struct FreeComponent {
-    FreeComponent* next;
-};
-FreeComponent* freeComponents[kClasses] = {};
+constinit BlockPool<16, 33> blocks;  // components up to 512 bytes
 }  // namespace
 
-void* Component::operator new(std::size_t size) {
-    const std::size_t cls = (size + kStep - 1) / kStep;
-    if (!kReuseMemory || cls >= kClasses) return ::operator new(size);
-    if (FreeComponent* memory = freeComponents[cls]) {
-        freeComponents[cls] = memory->next;
-        return memory;
-    }
-    return ::operator new(cls * kStep);  // any size of the class fits
-}
-
-void Component::operator delete(void* memory, std::size_t size) {
-    const std::size_t cls = (size + kStep - 1) / kStep;
-    if (!kReuseMemory || cls >= kClasses) {
-        ::operator delete(memory);
-        return;
-    }
-    freeComponents[cls] = ::new (memory) FreeComponent{freeComponents[cls]};
-}
+void* Component::operator new(std::size_t size) { return blocks.Take(size); }
+void Component::operator delete(void* memory, std::size_t size) { blocks.Give(memory, size); }
 
 Node& Component::GetNode() const { return entity->GetNode(); }
 Scene& Component::GetScene() const { return entity->GetScene(); }

@@ -1,8 +1,8 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
-#include <new>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -12,37 +12,11 @@ std::vector<Entity::DestroyListener>& DestroyListeners() {
     return listeners;
 }
 
-// The memory of destroyed entities, for the next ones (entities live on the game thread only).
-// An address sanitiser build keeps the plain heap, so that it still sees an entity used after its end.
-#if defined(__SANITIZE_ADDRESS__)  // gcc
-constexpr bool kReuseMemory = false;
-#elif defined(__has_feature)  // clang
-constexpr bool kReuseMemory = !__has_feature(address_sanitizer);
-#else
-constexpr bool kReuseMemory = true;
-#endif
-struct FreeEntity {
-    FreeEntity* next;
-};
-FreeEntity* freeEntities = nullptr;
+constinit BlockPool<16, 33> blocks;  // entities (384 bytes) and anything up to 512
 }  // namespace
 
-void* Entity::operator new(std::size_t size) {
-    if (kReuseMemory && size == sizeof(Entity) && freeEntities) {
-        FreeEntity* memory = freeEntities;
-        freeEntities = memory->next;
-        return memory;
-    }
-    return ::operator new(size);
-}
-
-void Entity::operator delete(void* memory, std::size_t size) {
-    if (kReuseMemory && size == sizeof(Entity)) {
-        freeEntities = ::new (memory) FreeEntity{freeEntities};
-        return;
-    }
-    ::operator delete(memory);
-}
+void* Entity::operator new(std::size_t size) { return blocks.Take(size); }
+void Entity::operator delete(void* memory, std::size_t size) { blocks.Give(memory, size); }
 
 void Entity::AddDestroyListener(DestroyListener listener) {
     auto& all = DestroyListeners();
