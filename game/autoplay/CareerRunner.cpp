@@ -329,6 +329,14 @@ std::string CareerRunner::Overview(const std::vector<Career>& careers) {
                   battles, won, battles ? 100.0 * won / battles : 0.0, furthestMin, furthestMax, median(seconds),
                   median(coinShare));
     out += line;
+    int earned = 0, possible = 0;
+    for (const Career& c : careers) {
+        earned += c.starsEarned;
+        possible += c.starsPossible;
+    }
+    std::snprintf(line, sizeof line, "All careers' stars: %d of %d (%.0f %%)\n", earned, possible,
+                  possible ? 100.0 * earned / possible : 0.0);
+    out += line;
     return out;
 }
 
