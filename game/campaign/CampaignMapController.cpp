@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/campaign/ChapterList.h"
 #include "game/campaign/MapChapterRow.h"
 #include "game/campaign/StarRules.h"
 #include "game/frame/SaveSystem.h"
@@ -36,7 +37,6 @@ void CampaignMapController::Describe(engine::TypeBuilder<CampaignMapController>&
         .Field("flyingGems", &CampaignMapController::flyingGems)
         .Field("gemTarget", &CampaignMapController::gemTarget)
         .Field("chestTiers", &CampaignMapController::chestTiers)
-        .Field("chapterTitles", &CampaignMapController::chapterTitles)
         .Field("chapterColors", &CampaignMapController::chapterColors)
         .Field("levelsPerChapter", &CampaignMapController::levelsPerChapter)
         .Field("topRowY", &CampaignMapController::topRowY)
@@ -91,17 +91,32 @@ void CampaignMapController::Start() {
     Refresh();
 }
 
+void CampaignMapController::ReadChapters(int totalLevel) {
+    for (const ChapterList::Chapter& c : ChapterList::Current().Chapters()) {
+        ChapterSpan span{c.number, c.title, {}};
+        for (const std::string& battle : c.battles)
+            if (const int level = StarRules::LevelIndexOf(battle); level > 0 && level <= totalLevel) span.levels.push_back(level);
+        if (!span.levels.empty()) chapters.push_back(span);
+    }
+    if (!chapters.empty()) return;
+    const int per = std::max(levelsPerChapter, 1);
+    for (int first = 1, number = 1; first <= totalLevel; first += per, ++number) {
+        ChapterSpan span{number, "Chapter " + std::to_string(number), {}};
+        for (int level = first; level < first + per && level <= totalLevel; ++level) span.levels.push_back(level);
+        chapters.push_back(span);
+    }
+}
+
 void CampaignMapController::Build() {
     const int total = std::clamp(SaveSystem::saveData.playerData.levelSaveData.totalLevel, 1, 1000);
-    const int per = std::max(levelsPerChapter, 1);
-    for (int first = 1, number = 1; first <= total; first += per, ++number)
-        chapters.push_back({number, first, std::min(per, total - first + 1)});
+    ReadChapters(total);
     if (!content || !rowTemplate || !nodeTemplate) return;
 
     engine::Scene& scene = GetScene();
     nodes.resize(static_cast<size_t>(total));
     for (size_t r = 0; r < chapters.size(); ++r) {
-        const ChapterSpan chapter = chapters[r];
+        const ChapterSpan& chapter = chapters[r];
+        const int count = static_cast<int>(chapter.levels.size());
         engine::Entity& rowEntity = scene.Instantiate(rowTemplate->GetEntity(), content);
         rowEntity.name = "mapChapter" + std::to_string(chapter.number);
         rowEntity.GetNode().SetLocalPosition({0.0f, topRowY - rowSpacing * static_cast<float>(r), 0.0f});
@@ -122,11 +137,11 @@ void CampaignMapController::Build() {
             const glm::vec3 at = link->GetNode().LocalPosition();
             link->GetNode().SetLocalPosition({forward ? xLast : xFirst, at.y, at.z});
         }
-        for (int i = 0; i < chapter.count; ++i) {
+        for (int i = 0; i < count; ++i) {
             engine::Entity& nodeEntity = scene.Instantiate(nodeTemplate->GetEntity(), &rowEntity.GetNode());
-            const int level = chapter.first + i;
+            const int level = chapter.levels[static_cast<size_t>(i)];
             nodeEntity.name = "mapLevel" + std::to_string(level);
-            const size_t slot = static_cast<size_t>(forward ? i : std::min<int>(chapter.count, static_cast<int>(nodeX.size())) - 1 - i);
+            const size_t slot = static_cast<size_t>(forward ? i : std::max(std::min<int>(count, static_cast<int>(nodeX.size())) - 1 - i, 0));
             const float x = slot < nodeX.size() ? nodeX[slot] : 0.0f;
             nodeEntity.GetNode().SetLocalPosition({x, 0.0f, 0.0f});
             Node node;
@@ -162,16 +177,15 @@ void CampaignMapController::Refresh() {
         const ChapterSpan& chapter = chapters[r];
         const int stars = StarChests::ChapterStars(campaign, chapter);
         earned += stars;
-        possible += chapter.count * StarRules::kMaxStars;
-        const bool chapterReached = reached(chapter.first);
+        possible += static_cast<int>(chapter.levels.size()) * StarRules::kMaxStars;
+        const bool chapterReached = !chapter.levels.empty() && reached(*std::min_element(chapter.levels.begin(), chapter.levels.end()));
         const bool ready = chapterReached && StarChests::Ready(campaign, chapter, chestTiers);
         anyReady = anyReady || ready;
         if (r >= rows.size()) continue;
         Row& row = rows[r];
         row.ready = ready;
-        const size_t c = static_cast<size_t>(chapter.number - 1);
         if (row.title) {
-            row.title->text = c < chapterTitles.size() ? chapterTitles[c] : "Chapter " + std::to_string(chapter.number);
+            row.title->text = chapter.title;
             row.title->color = chapterReached ? kInk : kFaded;
         }
         if (row.lock) row.lock->SetActive(!chapterReached);
@@ -190,8 +204,7 @@ void CampaignMapController::Refresh() {
                                              : "\u2605 " + std::to_string(stars) + "/" +
                                             std::to_string(chestTiers[static_cast<size_t>(next)].stars);
         }
-        for (int i = 0; i < chapter.count; ++i) {
-            const int index = chapter.first + i;
+        for (const int index : chapter.levels) {
             Node& node = nodes[static_cast<size_t>(index - 1)];
             const bool here = index == level.levelIndex;
             const int best = StarRules::Best(campaign, index);
@@ -246,10 +259,14 @@ void CampaignMapController::Close() {
 }
 
 void CampaignMapController::OpenChest(int chapter) {
-    if (chapter < 1 || static_cast<size_t>(chapter) > chapters.size()) return;
-    const ChapterSpan& span = chapters[static_cast<size_t>(chapter - 1)];
+    size_t r = 0;
+    while (r < chapters.size() && chapters[r].number != chapter) ++r;
+    if (r >= chapters.size() || r >= rows.size()) return;
+    const ChapterSpan& span = chapters[r];
     const LevelSaveData& level = SaveSystem::saveData.playerData.levelSaveData;
-    if (StarRules::Round(level) == 1 && span.first > level.levelIndex) return;  // a locked chapter
+    if (StarRules::Round(level) == 1 && !span.levels.empty() &&
+        *std::min_element(span.levels.begin(), span.levels.end()) > level.levelIndex)
+        return;  // a chapter not reached yet
     const int gems = StarChests::Open(SaveSystem::saveData.campaignSaveData, span, chestTiers);
     if (gems <= 0) return;
     // Credited at once through the store's balance, which saves the record (the chest with it).
@@ -257,7 +274,7 @@ void CampaignMapController::OpenChest(int chapter) {
     if (!UnitsStoreManager::e_UpdateCurrency.IsServed()) SaveSystem::Save();
     GameSounds::Play(Cue::Chest);
     Refresh();
-    Row& row = rows[static_cast<size_t>(chapter - 1)];
+    Row& row = rows[r];
     if (row.chest) {
         engine::Node& node = row.chest->GetNode();
         row.chest->sprite = "ui/chest_open";

@@ -40,9 +40,8 @@ public:
     std::vector<engine::UIImage*> flyingGems;
     engine::Node* gemTarget = nullptr;           // where the chest's gems fly: the menu's gem counter
     std::vector<ChestTier> chestTiers;
-    std::vector<std::string> chapterTitles;      // "Chapter 1: The Meadow"; missing ones read "Chapter N"
     std::vector<glm::vec4> chapterColors;
-    int levelsPerChapter = 5;
+    int levelsPerChapter = 5;  // when the campaign's chapter list is missing, the battles go in fives
     float topRowY = 520.0f;  // the first chapter's path, in the panel's pixels
     float rowSpacing = 210.0f;
     std::vector<float> nodeX;
@@ -84,6 +83,8 @@ private:
         std::vector<engine::UIImage*> stars;
     };
     void Build();
+    // The chapters of the campaign's chapter list, or the battles in fives without one.
+    void ReadChapters(int totalLevel);
     void Refresh();
     void FlyGems(const engine::Node& from, int gems);
     glm::vec4 ChapterColor(int chapter) const;

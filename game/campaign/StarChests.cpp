@@ -9,7 +9,7 @@ namespace game {
 
 int StarChests::ChapterStars(const CampaignSaveData& campaign, const ChapterSpan& chapter) {
     int sum = 0;
-    for (int i = 0; i < chapter.count; ++i) sum += StarRules::Best(campaign, chapter.first + i);
+    for (int level : chapter.levels) sum += StarRules::Best(campaign, level);
     return sum;
 }
 

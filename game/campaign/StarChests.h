@@ -18,11 +18,11 @@ struct ChestTier {
     }
 };
 
-// The battles of one chapter: "Level first" to "Level first + count - 1".
+// One chapter's battles, by their battle scene numbers ("Level 7" is 7), in the order played.
 struct ChapterSpan {
     int number = 1;
-    int first = 1;
-    int count = 0;
+    std::string title;
+    std::vector<int> levels;
 };
 
 // The chests at star totals in each chapter; each pays once, kept in the save by its id.
