@@ -33,6 +33,7 @@ public:
         // The longest idle stretch in game seconds: the launcher empty, no shot in flight, no slot of a
         // fighting kind affordable (the money unit cannot fight), and the battle going on.
         float idleSeconds = 0.0f;
+        int stars = 0;        // earned by the battle (0 when lost)
     };
     // The course of a career: how often new battles fall at the first try, where it stalled longest
     // and how many battles left the player with nothing to do.
@@ -50,6 +51,8 @@ public:
         int won = 0;
         int lost = 0;
         int furthest = 0;  // the highest shown battle number won
+        int starsEarned = 0;    // in the battles won
+        int starsPossible = 0;  // three for every battle won
         float medianSeconds = 0.0f;
         int kindsOwned = 0;
         int gemsSpent = 0;
@@ -71,6 +74,8 @@ public:
     // "Curve: first-try wins F/T, longest losing streak S at battle B, idle battles I".
     static Curve CurveOf(const Career& career);
     static std::string CurveLine(const Career& career);
+    // "Stars: E of P": stars earned of those possible in the battles won.
+    static std::string StarsLine(const Career& career);
     // Careers of seeds S, S+1, ..., `jobs` at a time; `progress` (may be null) gets a line per career.
     static std::vector<Career> PlayMany(const Options& options, int careers, int jobs, std::FILE* progress);
     // One line per career and the figures the balance aims are stated in.

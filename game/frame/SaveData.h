@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/frame/CampaignSaveData.h"
 #include "game/frame/PlayerSaveData.h"
 
 namespace game {
@@ -18,6 +19,7 @@ struct SaveData {
     // The tuning this record was made with: a save file older than the template has its tuning fields
     // brought up to date once, keeping the player's progress (SaveUpdate).
     int saveVersion = 0;
+    CampaignSaveData campaignSaveData;  // stars, chests and cosmetics (absent from older saves)
 
     // Zeroes gold and gems (an authoring action; the running game never calls it).
     void ResetData();
@@ -37,6 +39,7 @@ struct SaveData {
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
         v("enemiesPowerUpAfterRound", self.enemiesPowerUpAfterRound);
         v("saveVersion", self.saveVersion);
+        v("campaignSaveData", self.campaignSaveData);
     }
 };
 

@@ -18,6 +18,7 @@ SaveData SaveUpdate::Apply(const SaveData& tuning, const SaveData& progress) {
     SaveData out = tuning;
     out.targetScene = progress.targetScene;
     out.finishedTutorial = progress.finishedTutorial;
+    out.campaignSaveData = progress.campaignSaveData;
     PlayerSaveData& player = out.playerData;
     const PlayerSaveData& old = progress.playerData;
     player.levelSaveData.levelIndex = old.levelSaveData.levelIndex;
