@@ -40,8 +40,7 @@ TEST(CareerRunnerTest, TheSummaryCountsReplaysAndTakesTheFurthestBattleWon) {
     EXPECT_EQ(CareerRunner::SummaryLine(back), CareerRunner::SummaryLine(c));
     EXPECT_EQ(CareerRunner::StarsLine(c), "Stars: 5 of 6") << "three possible in each battle won";
     EXPECT_EQ(CareerRunner::StarsLine(back), CareerRunner::StarsLine(c));
-    EXPECT_NE(CareerRunner::Table(c).find("| 3 | 2 | won | 70.0 | 0 | 0 | 0 | 0 | Spear, Dagger DMG 2 | 2 | 0.0 |
-"),
+    EXPECT_NE(CareerRunner::Table(c).find("| 3 | 2 | won | 70.0 | 0 | 0 | 0 | 0 | Spear, Dagger DMG 2 | 2 | 0.0 |\n"),
               std::string::npos)
         << CareerRunner::Table(c);
     EXPECT_FALSE(CareerRunner::FromText("not json").problem.empty());
