@@ -563,7 +563,10 @@ std::vector<std::string> Content::ValidateAll() {
         for (const json& n : build["scenes"])
             if (n.is_string()) listed.push_back(n.get<std::string>());
     for (const std::string& name : listed)
-        if (!fs::exists(ScenePath(name))) errors.push_back(ScenePath(name).string() + ": listed in build.json but missing");
+        if (std::error_code ec; !fs::exists(fs::status(ScenePath(name), ec)))
+            errors.push_back(ScenePath(name).string() +
+                             (ec && ec != std::errc::no_such_file_or_directory ? ": cannot be read (" + ec.message() + ")"
+                                                                               : ": listed in build.json but missing"));
 
     // A template may leave a required field to its instances; it is checked where it is used.
     auto check = [&errors](const json& doc, const std::string& label, bool checkRequired) {
