@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/frame/PlayerSaveData.h"
 
@@ -12,6 +13,7 @@ struct SaveData {
     PlayerSaveData playerData;
     bool finishedTutorial = false;
     int enemiesPowerUpPercentage = 0;  // growth of enemies per battle, in percent
+    std::vector<std::string> metEnemies;  // enemy behaviours whose introduction the player has seen
 
     // Zeroes gold and gems (an authoring action; the running game never calls it).
     void ResetData();
@@ -28,6 +30,7 @@ struct SaveData {
         v("playerData", self.playerData);
         v("finishedTutorial", self.finishedTutorial);
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
+        v("metEnemies", self.metEnemies);
     }
 };
 
