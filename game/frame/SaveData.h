@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frame/CampaignSaveData.h"
 #include "game/frame/PlayerSaveData.h"
 
 namespace game {
@@ -14,6 +15,7 @@ struct SaveData {
     bool finishedTutorial = false;
     int enemiesPowerUpPercentage = 0;  // growth of enemies per battle, in percent
     std::vector<std::string> metEnemies;  // enemy behaviours whose introduction the player has seen
+    CampaignSaveData campaignSaveData;  // stars, chests and cosmetics (absent from older saves)
 
     // Zeroes gold and gems (an authoring action; the running game never calls it).
     void ResetData();
@@ -31,6 +33,7 @@ struct SaveData {
         v("finishedTutorial", self.finishedTutorial);
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
         v("metEnemies", self.metEnemies);
+        v("campaignSaveData", self.campaignSaveData);
     }
 };
 
