@@ -81,6 +81,7 @@ SaveData SaveSystem::LoadTemplate() {
 }
 
 void SaveSystem::LoadSaveData() {
+    setAsideFile.reset();
     saveData = LoadTemplate();
     Load();
 }
@@ -95,6 +96,7 @@ void SaveSystem::Load() {
     std::string error;
     if (!ReadObject(file, doc, error)) {
         auto moved = Storage::MoveAside(file, ".corrupt-");
+        if (moved) setAsideFile = *moved;
         Log::Warning("the save file \"" + file.string() + "\" could not be read (" + error + "); " +
                      (moved ? "moved it to \"" + moved->string() + "\"" : std::string("left it where it is")) +
                      " and kept the starting values");

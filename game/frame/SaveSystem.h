@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/frame/SaveData.h"
@@ -32,6 +33,9 @@ public:
     // Scene loads and quitting wait here.
     static bool WaitForWrites();
 
+    // Where this run's unreadable save file was moved to; none when it was read, or there was none.
+    static const std::optional<std::filesystem::path>& SetAsideFile() { return setAsideFile; }
+
     static std::filesystem::path SavePath();
     // The starting record: the template asset over the built-in defaults.
     static SaveData LoadTemplate();
@@ -40,6 +44,7 @@ public:
 
 private:
     static inline bool backgroundWrites = false;
+    static inline std::optional<std::filesystem::path> setAsideFile;
 };
 
 }  // namespace game
