@@ -6,6 +6,7 @@
 #include "engine/ui/UIText.h"
 #include "game/frame/SaveNoticeController.h"
 #include "game/frame/SaveSystem.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestWorld.h"
 
 using namespace game;
@@ -23,8 +24,10 @@ protected:
             panel = &s.CreateEntity("panel", &notice.GetNode());
             notice.panel = panel;
             notice.messageText = &s.CreateEntity("text", &panel->GetNode()).AddComponent<engine::UIText>();
+            notice.titleText = &s.CreateEntity("title", &panel->GetNode()).AddComponent<engine::UIText>();
             panel->SetActive(false);
             text = notice.messageText;
+            title = notice.titleText;
         });
         world.Step();
         return *panel;
@@ -32,24 +35,44 @@ protected:
 
     test::TestWorld world;
     engine::UIText* text = nullptr;
+    engine::UIText* title = nullptr;
 };
 
 TEST_F(SaveNoticeTest, AnUnreadableSaveIsToldOnceARunWithWhereItWasKept) {
     test::WriteFile(SaveFile(), "{broken");
     SaveSystem::LoadSaveData();
-    ASSERT_TRUE(SaveSystem::SetAsideFile());
-    EXPECT_EQ(*SaveSystem::SetAsideFile(), data.path / "save.json.corrupt-1");
+    EXPECT_EQ(SaveSystem::Status().oldSave, data.path / "save.json.corrupt-1");
 
     engine::Entity& panel = LoadScene();
     EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(title->text, "Old save not read");
     EXPECT_NE(text->text.find("could not be read"), std::string::npos);
     EXPECT_NE(text->text.find("save.json.corrupt-1"), std::string::npos);
     EXPECT_FALSE(LoadScene().ActiveSelf()) << "the next scene of the same run says nothing more";
 
     // A run that reads its save has nothing to tell.
     SaveSystem::LoadSaveData();
-    EXPECT_FALSE(SaveSystem::SetAsideFile());
+    EXPECT_TRUE(SaveSystem::Status().oldSave.empty());
     EXPECT_FALSE(LoadScene().ActiveSelf());
+}
+
+TEST_F(SaveNoticeTest, AWriteThatFailsDuringPlayIsToldWithWhy) {
+    SaveSystem::LoadSaveData();
+    engine::Entity& panel = LoadScene();
+    SaveSystem::SetBackgroundWrites(true);
+    {
+        test::FileSizeLimit diskFull(16);
+        SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems = 9;
+        SaveSystem::Save();
+        SaveSystem::WaitForWrites();
+    }
+    ASSERT_FALSE(SaveSystem::Status().saving);
+    EXPECT_FALSE(panel.ActiveSelf()) << "looked at once a second";
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(title->text, "Progress not saved");
+    EXPECT_NE(text->text.find(SaveSystem::Status().reason.substr(0, 10)), std::string::npos) << text->text;
+    SaveSystem::SetBackgroundWrites(false);
 }
 
 TEST(SaveNoticeText, LongPathsBreakIntoReadableLines) {
