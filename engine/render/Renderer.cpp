@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -360,7 +361,26 @@ void Renderer::DrawUi() {
     if (uiWalker) uiWalker(*this);
 }
 
-void Renderer::Present() { SDL_RenderPresent(sdl); }
+void Renderer::Present() {
+    if (!measurePresent) {
+        SDL_RenderPresent(sdl);
+        return;
+    }
+    SDL_RenderFlush(sdl);
+    if (glFinish) glFinish();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(sdl);
+    lastPresentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Renderer::SetMeasurePresent(bool on) {
+    measurePresent = on;
+    glFinish = nullptr;
+    SDL_RendererInfo info{};
+    if (on && SDL_GetRendererInfo(sdl, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl"))
+        glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
 
 bool Renderer::SavePng(const std::string& path, std::string& error) const {
     if (!surface) {

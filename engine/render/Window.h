@@ -35,6 +35,8 @@ public:
     const std::vector<SDL_Keycode>& KeysPressed() const { return keys; }
     Renderer& GetRenderer() { return *renderer; }
     bool HasVsync() const { return vsync; }
+    // Presenting waits for the display's next refresh (vsync on a renderer that does it).
+    bool PresentWaitsForDisplay() const { return presentWaits; }
     void ToggleFullscreen();
     // Renders the current state offscreen at full size and writes it into the screenshot folder.
     bool SaveScreenshot(std::string& pathOut, std::string& error);
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Renderer> offscreen;
     Options options;
     bool vsync = false;
+    bool presentWaits = false;
     bool open = true;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
