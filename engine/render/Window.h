@@ -38,6 +38,8 @@ public:
     // Presenting waits for the display's next refresh (vsync on a renderer that does it).
     bool PresentWaitsForDisplay() const { return presentWaits; }
     void ToggleFullscreen();
+    // Letterboxes the logical canvas into the window's present size.
+    void FitCanvas();
     // Renders the current state offscreen at full size and writes it into the screenshot folder.
     bool SaveScreenshot(std::string& pathOut, std::string& error);
 
@@ -56,6 +58,8 @@ private:
     Options options;
     bool vsync = false;
     bool presentWaits = false;
+    static constexpr int kFitFrames = 30;  // frames after a fullscreen switch that refit the canvas
+    int fitsPending = 0;
     bool open = true;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
