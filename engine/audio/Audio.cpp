@@ -16,7 +16,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/platform/AppFocus.h"
 #include "engine/platform/Storage.h"
 
@@ -30,7 +30,7 @@ using Effect = Audio::State::Effect;
 using Theme = Audio::State::Theme;
 using State = Audio::State;
 
-State& S() { return Services::Get().audio; }
+State& S() { return Service<Audio::State>::Get(); }
 
 void WarnOnce(std::string_view name, const std::string& message) {
     State& s = S();

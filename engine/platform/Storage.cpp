@@ -12,7 +12,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +21,9 @@ namespace {
 
 constexpr const char* kTempMarker = ".tmp-";
 
-std::optional<fs::path>& Folder() { return Services::Get().storage.folder; }
+std::optional<fs::path>& Folder() { return Service<Storage::State>::Get().folder; }
 
-bool& NoDataFolder() { return Services::Get().storage.noDataFolder; }
+bool& NoDataFolder() { return Service<Storage::State>::Get().noDataFolder; }
 
 bool QuietFailure(const fs::path& file) { return NoDataFolder() && file.parent_path() == Storage::DataFolder(); }
 
@@ -65,17 +65,20 @@ bool Storage::SetDataFolder(const fs::path& folder) {
     return true;
 }
 
+void Storage::SetFolderName(std::string name) { Service<Storage::State>::Get().folderName = std::move(name); }
+
 const fs::path& Storage::DataFolder() {
     auto& folder = Folder();
     if (!folder) {
-        if (char* pref = SDL_GetPrefPath("BubbleSiege", "BubbleSiege")) {
+        const std::string& name = Service<Storage::State>::Get().folderName;
+        if (char* pref = name.empty() ? nullptr : SDL_GetPrefPath(name.c_str(), name.c_str())) {
             std::string path = pref;
             SDL_free(pref);
             while (path.size() > 1 && path.back() == '/') path.pop_back();
             folder = fs::path(path);
         } else {
-            folder = fs::path("BubbleSiegeData");
-            const std::string why = SDL_GetError();
+            folder = fs::path(name + "Data");
+            const std::string why = name.empty() ? "the program gave it no name" : SDL_GetError();
             std::error_code ec;
             fs::create_directories(*folder, ec);
             NoDataFolder() = !fs::is_directory(*folder, ec);
@@ -88,8 +91,8 @@ const fs::path& Storage::DataFolder() {
 }
 
 bool Storage::LockDataFolder(std::string& error) {
-    int& lockFd = Services::Get().storage.lockFd;  // open for the whole run: closing it would drop the lock
-    fs::path& locked = Services::Get().storage.locked;
+    int& lockFd = Service<Storage::State>::Get().lockFd;  // open for the whole run: closing it would drop the lock
+    fs::path& locked = Service<Storage::State>::Get().locked;
     const fs::path& folder = DataFolder();
     if (NoDataFolder()) return true;  // nothing is saved this run: nothing to share, already warned
     if (lockFd >= 0 && locked == folder) return true;

@@ -6,12 +6,12 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
 using Info = Sprites::State::Info;
-std::unordered_map<std::string, Info>& Cache() { return Services::Get().sprites.cache; }
+std::unordered_map<std::string, Info>& Cache() { return Service<Sprites::State>::Get().cache; }
 
 std::uint32_t BigEndian(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::uint64_t kEvictAfterFrames = 300;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
 
-std::unordered_map<int, TTF_Font*>& Fonts() { return Services::Get().text.fonts; }
+std::unordered_map<int, TTF_Font*>& Fonts() { return Service<TextCache::State>::Get().fonts; }
 
 std::string FindFont() {
     std::string path;
@@ -93,7 +93,7 @@ void TextCache::CloseFonts() {
     Fonts().clear();
 }
 
-int TextCache::TotalRenders() { return Services::Get().text.totalRenders; }
+int TextCache::TotalRenders() { return Service<TextCache::State>::Get().totalRenders; }
 
 void TextCache::Release(Entry& e) {
     for (SDL_Texture*& t : e.owned) {
@@ -184,7 +184,7 @@ const TextCache::Entry* TextCache::Get(const void* owner, int& renderCount, cons
     e.attempted = true;
     if (!drawn) return nullptr;
     ++renderCount;
-    ++Services::Get().text.totalRenders;
+    ++Service<TextCache::State>::Get().totalRenders;
     return &e;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
@@ -18,6 +19,8 @@ using engine::RecordJson;
 using engine::Storage;
 
 namespace {
+// Every run starts from an empty record, which the first scene's load fills (see Startup).
+[[maybe_unused]] const bool kSaveReset = engine::RunState::Register([] { SaveSystem::saveData = SaveData{}; });
 
 // Reads and parses a JSON object file; false with the reason when it is anything else.
 bool ReadObject(const fs::path& file, nlohmann::json& doc, std::string& error) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/world/World.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ReplayFile.h"
@@ -81,15 +83,14 @@ Script SampleScript() {
 
 void RecordFrames(engine::ReplayRecorder& recorder, const Script& s, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
-        engine::Services::Get().time.unscaledDeltaTime = s.deltas[i];
+        engine::Service<engine::Time::State>::Get().unscaledDeltaTime = s.deltas[i];
         recorder.OnInputFrame(s.events[i]);
     }
 }
 
 class ReplayFileTest : public testing::Test {
 protected:
-    void SetUp() override { engine::Input::Reset(); }
-    void TearDown() override { engine::Services::Reset(); }
+    engine::World world{engine::WorldDef{}};
 
     // A whole small replay file's bytes.
     std::string Sample() {
