@@ -18,6 +18,7 @@
 #include "engine/world/World.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScratchFolder.h"
+#include "game/campaign/BattleStarsController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/GameWorldDef.h"
 #include "game/frame/SaveSystem.h"
@@ -143,6 +144,7 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
                 row.shots = player.GetStats().shots - shotsAtStart;
                 row.coinsLeft = hud ? hud->money : 0;
                 row.dearestSlot = hud ? DearestSlot(*hud) : 0;
+                row.stars = BattleStarsController::e_GetBattleStars.InvokeIfServed().Count();
                 ended = true;
                 awaitingMenu = true;
                 if (row.outcome == Outcome::Timeout) {
@@ -170,11 +172,13 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
 }
 
 void CareerRunner::Summarise(Career& career) {
-    career.won = career.lost = career.furthest = 0;
+    career.won = career.lost = career.furthest = career.starsEarned = career.starsPossible = 0;
     std::vector<float> seconds;
     for (const Row& r : career.rows) {
         if (r.outcome == Outcome::Win) {
             ++career.won;
+            career.starsEarned += r.stars;
+            career.starsPossible += StarRules::kMaxStars;
             career.furthest = std::max(career.furthest, r.fakeLevel);
         } else {
             ++career.lost;
@@ -194,7 +198,7 @@ std::string CareerRunner::ToText(const Career& career) {
     for (const Row& r : career.rows)
         rows.push_back({{"battle", r.battle}, {"fakeLevel", r.fakeLevel}, {"outcome", static_cast<int>(r.outcome)},
                         {"seconds", r.seconds}, {"shots", r.shots}, {"coinsLeft", r.coinsLeft},
-                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}});
+                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}, {"stars", r.stars}});
     const nlohmann::json j = {{"seed", career.seed},           {"rows", rows},
                               {"kindsOwned", career.kindsOwned}, {"gemsSpent", career.gemsSpent},
                               {"problem", career.problem}};
@@ -224,6 +228,7 @@ CareerRunner::Career CareerRunner::FromText(const std::string& text) {
             row.dearestSlot = r.value("dearestSlot", 0);
             row.gemsAfter = r.value("gemsAfter", 0);
             row.bought = r.value("bought", std::vector<std::string>());
+            row.stars = r.value("stars", 0);
             career.rows.push_back(row);
         }
     }
@@ -233,15 +238,15 @@ CareerRunner::Career CareerRunner::FromText(const std::string& text) {
 
 std::string CareerRunner::Table(const Career& career) {
     std::string out =
-        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought |\n"
-        "|---:|---:|---|---:|---:|---:|---:|---:|---|\n";
+        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought | stars |\n"
+        "|---:|---:|---|---:|---:|---:|---:|---:|---|---:|\n";
     char line[256];
     for (const Row& r : career.rows) {
         std::string bought;
         for (const std::string& b : r.bought) bought += (bought.empty() ? "" : ", ") + b;
         std::snprintf(line, sizeof line, "| %d | %d | %s | %.1f | %d | %d | %d | %d | ", r.battle, r.fakeLevel,
                       OutcomeText(r.outcome), r.seconds, r.shots, r.coinsLeft, r.dearestSlot, r.gemsAfter);
-        out += line + (bought.empty() ? std::string("-") : bought) + " |\n";
+        out += line + (bought.empty() ? std::string("-") : bought) + " | " + std::to_string(r.stars) + " |\n";
     }
     return out;
 }
@@ -254,6 +259,10 @@ std::string CareerRunner::SummaryLine(const Career& c) {
                   static_cast<int>(c.rows.size()), c.won, c.lost, c.furthest, c.medianSeconds, c.kindsOwned,
                   c.gemsSpent);
     return line;
+}
+
+std::string CareerRunner::StarsLine(const Career& c) {
+    return "Stars: " + std::to_string(c.starsEarned) + " of " + std::to_string(c.starsPossible);
 }
 
 std::vector<CareerRunner::Career> CareerRunner::PlayMany(const Options& options, int careers, int jobs,
@@ -314,6 +323,14 @@ std::string CareerRunner::Overview(const std::vector<Career>& careers) {
                   "coins left %.2f times the dearest slot\n",
                   battles, won, battles ? 100.0 * won / battles : 0.0, furthestMin, furthestMax, median(seconds),
                   median(coinShare));
+    out += line;
+    int earned = 0, possible = 0;
+    for (const Career& c : careers) {
+        earned += c.starsEarned;
+        possible += c.starsPossible;
+    }
+    std::snprintf(line, sizeof line, "All careers' stars: %d of %d (%.0f %%)\n", earned, possible,
+                  possible ? 100.0 * earned / possible : 0.0);
     out += line;
     return out;
 }

@@ -30,6 +30,7 @@ public:
         int dearestSlot = 0;  // the highest base price among the slots it showed
         int gemsAfter = 0;    // on coming back to the menu
         std::vector<std::string> bought;  // in the menu after the battle
+        int stars = 0;        // earned by the battle (0 when lost)
     };
     struct Career {
         unsigned seed = 0;
@@ -37,6 +38,8 @@ public:
         int won = 0;
         int lost = 0;
         int furthest = 0;  // the highest shown battle number won
+        int starsEarned = 0;    // in the battles won
+        int starsPossible = 0;  // three for every battle won
         float medianSeconds = 0.0f;
         int kindsOwned = 0;
         int gemsSpent = 0;
@@ -55,6 +58,8 @@ public:
     // "Career: N battles, W won, L lost, furthest battle F, median length X s, K kinds owned, G gems spent".
     static std::string Table(const Career& career);
     static std::string SummaryLine(const Career& career);
+    // "Stars: E of P": stars earned of those possible in the battles won.
+    static std::string StarsLine(const Career& career);
     // Careers of seeds S, S+1, ..., `jobs` at a time; `progress` (may be null) gets a line per career.
     static std::vector<Career> PlayMany(const Options& options, int careers, int jobs, std::FILE* progress);
     // One line per career and the figures the balance aims are stated in.

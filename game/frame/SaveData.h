@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/frame/CampaignSaveData.h"
 #include "game/frame/PlayerSaveData.h"
 
 namespace game {
@@ -12,6 +13,7 @@ struct SaveData {
     PlayerSaveData playerData;
     bool finishedTutorial = false;
     int enemiesPowerUpPercentage = 0;  // growth of enemies per battle, in percent
+    CampaignSaveData campaignSaveData;  // stars, chests and cosmetics (absent from older saves)
 
     // Zeroes gold and gems (an authoring action; the running game never calls it).
     void ResetData();
@@ -28,6 +30,7 @@ struct SaveData {
         v("playerData", self.playerData);
         v("finishedTutorial", self.finishedTutorial);
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
+        v("campaignSaveData", self.campaignSaveData);
     }
 };
 

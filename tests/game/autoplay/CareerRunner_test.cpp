@@ -27,6 +27,8 @@ TEST(CareerRunnerTest, TheSummaryCountsReplaysAndTakesTheFurthestBattleWon) {
     c.rows = {MakeRow(1, 1, O::Win, 20.0f), MakeRow(2, 2, O::Loss, 90.0f), MakeRow(3, 2, O::Win, 70.0f),
               MakeRow(4, 3, O::Loss, 140.0f)};
     c.rows[2].bought = {"Spear", "Dagger DMG 2"};
+    c.rows[0].stars = 3;
+    c.rows[2].stars = 2;
     c.kindsOwned = 2;
     c.gemsSpent = 275;
     CareerRunner::Summarise(c);
@@ -36,7 +38,9 @@ TEST(CareerRunnerTest, TheSummaryCountsReplaysAndTakesTheFurthestBattleWon) {
     const CareerRunner::Career back = CareerRunner::FromText(CareerRunner::ToText(c));
     EXPECT_EQ(CareerRunner::Table(back), CareerRunner::Table(c));
     EXPECT_EQ(CareerRunner::SummaryLine(back), CareerRunner::SummaryLine(c));
-    EXPECT_NE(CareerRunner::Table(c).find("| 3 | 2 | won | 70.0 | 0 | 0 | 0 | 0 | Spear, Dagger DMG 2 |"),
+    EXPECT_EQ(CareerRunner::StarsLine(c), "Stars: 5 of 6") << "three possible in each battle won";
+    EXPECT_EQ(CareerRunner::StarsLine(back), CareerRunner::StarsLine(c));
+    EXPECT_NE(CareerRunner::Table(c).find("| 3 | 2 | won | 70.0 | 0 | 0 | 0 | 0 | Spear, Dagger DMG 2 | 2 |"),
               std::string::npos)
         << CareerRunner::Table(c);
     EXPECT_FALSE(CareerRunner::FromText("not json").problem.empty());
@@ -75,6 +79,7 @@ TEST(CareerRunnerTest, AFreshCareerPlaysTheTutorialBattleThenGoesThroughTheMenuT
         ASSERT_EQ(c.rows.size(), 2u);
         EXPECT_EQ(c.rows[0].fakeLevel, 1);
         EXPECT_EQ(c.rows[0].outcome, O::Win) << "the tutorial battle";
+        EXPECT_GE(c.rows[0].stars, 1) << "its stars, as the victory panel showed them";
         EXPECT_GE(c.rows[0].gemsAfter, 100) << "the first win's bonus";
         EXPECT_EQ(c.rows[1].fakeLevel, 2) << "the menu's play button led to the next battle";
         EXPECT_GT(c.rows[1].shots, 0);
