@@ -271,6 +271,17 @@ bool SeedReplayFolder(const engine::ReplayFile::Header& header, std::string& err
     return true;
 }
 
+constexpr const char* kProgram = "bubble-siege";
+
+// The game's own options, after the engine's: the state hash, then the built-in player's.
+std::vector<engine::CommandLine::Option> Options() {
+    std::vector<engine::CommandLine::Option> options = {
+        {"--state-hash", "", "print a hash of the save and the battle at exit"}};
+    const auto& autoplay = AutoplayOptions::Describe();
+    options.insert(options.end(), autoplay.begin(), autoplay.end());
+    return options;
+}
+
 // Which options go together: the first rule broken is the message (exit 2).
 const char* OptionConflict(const engine::CommandLine& cl, const AutoplayOptions& ap) {
     const bool autoplayOnly = ap.levels || ap.runs || ap.career || ap.careers || ap.policy || ap.jobs || ap.forbid;
@@ -299,7 +310,7 @@ const char* OptionConflict(const engine::CommandLine& cl, const AutoplayOptions&
 // The scenes, templates and art: --assets DIR, beside the program, or the build tree.
 bool LocateAssets(const engine::CommandLine& cl) {
     engine::AssetLocator::Options where;
-    where.name = "bubble-siege";
+    where.name = kProgram;
     if (cl.assets) where.given = *cl.assets;
     where.executableFolder = engine::AssetLocator::ExecutableFolder();
     where.requiredFiles = {"_SaveSystem/SaveData.json"};
@@ -425,7 +436,7 @@ int Play(engine::CommandLine cl, const AutoplayOptions& ap) {
     if (world.Stats()) std::printf("%s\n", world.Stats()->Line().c_str());
     recordFile.Close();
     recordLast.Close();
-    if (cl.stateHash) std::printf("%s\n", StateHash::Line(StateHash::Compute()).c_str());
+    if (cl.extra.count("--state-hash")) std::printf("%s\n", StateHash::Line(StateHash::Compute()).c_str());
     return cl.screenshot && !WriteScreenshot(*cl.screenshot) ? 1 : 0;
 }
 
@@ -433,14 +444,14 @@ int Play(engine::CommandLine cl, const AutoplayOptions& ap) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const engine::CommandLine cl = engine::CommandLine::Parse(args, AutoplayOptions::Describe());
+    const engine::CommandLine cl = engine::CommandLine::Parse(args, Options());
     const AutoplayOptions ap = AutoplayOptions::From(cl);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "bubble-siege: %s\n", cl.error.c_str());
         return 2;
     }
     if (cl.help) {
-        std::printf("%s", engine::CommandLine::Usage(AutoplayOptions::Describe()).c_str());
+        std::printf("%s", engine::CommandLine::Usage(kProgram, Options()).c_str());
         return 0;
     }
     if (cl.version) {

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -85,7 +85,7 @@ void RefreshPause() {
 }
 
 Mix_Chunk* LoadChunk(const std::string& file) {
-    const std::filesystem::path path = Content::GeneratedRoot() / "sound" / file;
+    const std::filesystem::path path = AssetFolders::Generated() / "sound" / file;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) Log::Warning("sound \"" + path.string() + "\" could not be loaded: " + Mix_GetError());
     return chunk;
@@ -148,7 +148,7 @@ void Audio::Start(bool silent, const std::filesystem::path& catalogue) {
     State& s = S();
     s.started = true;
     s.settings = AudioSettings::Load();
-    ReadCatalogue(catalogue.empty() ? Content::Root() / "sound" / "sounds.json" : catalogue);
+    ReadCatalogue(catalogue.empty() ? AssetFolders::Source() / "sound" / "sounds.json" : catalogue);
     s.channelEffect.fill(-1);
     s.focusListener = AppFocus::AddListener([](bool) { RefreshPause(); });
     s.paused = false;

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
+#include "engine/platform/AssetFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +125,7 @@ bool Storage::LockDataFolder(std::string& error) {
 fs::path Storage::DataPath(std::string_view fileName) { return DataFolder() / fs::path(fileName); }
 
 fs::path Storage::ResourcePath(std::string_view resource) {
-    return Content::Root() / fs::path(std::string(resource) + ".json");
+    return AssetFolders::Source() / fs::path(std::string(resource) + ".json");
 }
 
 bool Storage::Exists(const fs::path& file) {

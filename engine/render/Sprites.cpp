@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "engine/content/Content.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 
@@ -57,7 +57,7 @@ const Info& Lookup(const std::string& name) {
 }  // namespace
 
 std::filesystem::path Sprites::PathOf(const std::string& name) {
-    return Content::GeneratedRoot() / "art" / (name + ".png");
+    return AssetFolders::Generated() / "art" / (name + ".png");
 }
 
 bool Sprites::PixelSize(const std::string& name, glm::vec2& out) {

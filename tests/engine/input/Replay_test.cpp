@@ -182,7 +182,7 @@ TEST_F(ReplayFileTest, EveryCutAndEveryChangedByteIsRefused) {
         changed[i] = static_cast<char>(changed[i] ^ 0x10);
         EXPECT_FALSE(replay.Parse(changed, error)) << "byte " << i;
         EXPECT_TRUE(error.find("damaged") != std::string::npos || error.find("truncated") != std::string::npos ||
-                    error.find("format version") != std::string::npos || error.find("not a Bubble Siege") != std::string::npos)
+                    error.find("format version") != std::string::npos || error.find("not a replay file") != std::string::npos)
             << "byte " << i << ": " << error;
         EXPECT_EQ(replay.frameCount, 0u);
     }
@@ -201,7 +201,7 @@ TEST_F(ReplayFileTest, RefusesOtherFilesWithAClearMessage) {
 
     WriteAll(file, "10 press 540 300\n");
     EXPECT_FALSE(replay.Load(file, error));
-    EXPECT_EQ(error, file.string() + ": not a Bubble Siege replay");
+    EXPECT_EQ(error, file.string() + ": not a replay file");
 
     WriteAll(file, Sample());
     fs::resize_file(file, ReplayFile::kMaxFileBytes + 1);
