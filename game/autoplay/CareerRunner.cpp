@@ -24,8 +24,11 @@
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SaveWriterModule.h"
 #include "game/frame/Startup.h"
+#include "game/grid/BubblesManager.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
+#include "game/shooting/ShooterController.h"
+#include "game/units/BubbleController.h"
 
 namespace game {
 
@@ -58,6 +61,22 @@ int DearestSlot(const UIManager& hud) {
     return dearest;
 }
 
+// Whether a fighting kind's slot is shown and affordable (the money unit cannot fight).
+bool FighterAffordable(const UIManager& hud) {
+    for (const UnitUIGamePlaySlotController* slot : hud.unitUISlots)
+        if (slot && slot->bubbleType != BubbleType::Money && slot->GetEntity().ActiveInHierarchy() &&
+            hud.money >= slot->price)
+            return true;
+    return false;
+}
+
+bool ShotInFlight(const BubblesManager* registry) {
+    if (!registry) return false;
+    for (const BubbleController* unit : registry->playerUnits)
+        if (unit && unit->isShot) return true;
+    return false;
+}
+
 int Gems() { return SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems; }
 
 }  // namespace
@@ -71,7 +90,16 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         return career;
     }
 
+    // The log is looked through and emptied after every battle, so a long career's memory stays flat.
     engine::LogCapture log;
+    std::string firstError;
+    auto takeErrors = [&log, &firstError] {
+        for (const auto& line : log.Lines()) {
+            if (line.level != engine::LogLevel::Error || !firstError.empty()) continue;
+            firstError = line.text;
+        }
+        log.Clear();
+    };
     SaveSystem::SetBackgroundWrites(true);
     {
         SaveWriterModule saveWriter;
@@ -97,11 +125,17 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         int seenLoads = -1;
         GameManager* game = nullptr;
         UIManager* hud = nullptr;
+        ShooterController* shooter = nullptr;
+        BubblesManager* registry = nullptr;
         bool ended = false;  // the current battle has ended
         bool awaitingMenu = false;
         float startedAt = 0.0f;
         int shotsAtStart = 0;
         float lastLoadAt = 0.0f;
+        float idleSince = -1.0f;      // game time the current idle stretch began, or -1
+        int purchasesSeen = 0;        // slot taps so far: an icon is on its way to the launcher
+        float iconSentAt = -1.0f;
+        constexpr float kIconFlight = 1.0f;  // game seconds an icon may take to land
         while (career.problem.empty()) {
             world.Frame(kFrame);
             engine::Scene* scene = engine::SceneManager::ActiveScene();
@@ -111,9 +145,12 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
             }
             if (engine::SceneManager::LoadCount() != seenLoads) {
                 seenLoads = engine::SceneManager::LoadCount();
+                takeErrors();
                 lastLoadAt = engine::Time::UnscaledElapsed();
                 game = First<GameManager>(*scene);
                 hud = First<UIManager>(*scene);
+                shooter = First<ShooterController>(*scene);
+                registry = First<BubblesManager>(*scene);
                 if (awaitingMenu && !game) {
                     career.rows.back().gemsAfter = Gems();
                     awaitingMenu = false;
@@ -129,6 +166,9 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
                     ended = false;
                     startedAt = engine::Time::Elapsed();
                     shotsAtStart = player.GetStats().shots;
+                    idleSince = -1.0f;
+                    iconSentAt = -1.0f;
+                    purchasesSeen = player.GetStats().purchases;
                 }
             }
             if (engine::Time::UnscaledElapsed() - lastLoadAt > kStuckSeconds) {
@@ -137,7 +177,23 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
             }
             if (!game || ended) continue;
             Row& row = career.rows.back();
-            const float seconds = engine::Time::Elapsed() - startedAt;
+            const float now = engine::Time::Elapsed();
+            const float seconds = now - startedAt;
+            if (player.GetStats().purchases != purchasesSeen) {
+                purchasesSeen = player.GetStats().purchases;
+                iconSentAt = now;
+            }
+            const bool loaded = shooter && shooter->GetBubble();
+            if (loaded) iconSentAt = -1.0f;
+            const bool iconOnItsWay = iconSentAt >= 0.0f && now - iconSentAt < kIconFlight;
+            const bool idle = !game->isGameOver && !loaded && !iconOnItsWay && !ShotInFlight(registry) && hud &&
+                              !FighterAffordable(*hud);
+            if (!idle) {
+                idleSince = -1.0f;
+            } else {
+                if (idleSince < 0.0f) idleSince = now;
+                row.idleSeconds = std::max(row.idleSeconds, now - idleSince);
+            }
             if (game->isGameOver || seconds >= options.timeoutSeconds) {
                 row.outcome = !game->isGameOver ? Outcome::Timeout : game->win ? Outcome::Win : Outcome::Loss;
                 row.seconds = seconds;
@@ -160,13 +216,8 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
             if (unit.isUnlocked) ++career.kindsOwned;
     }
     SaveSystem::SetBackgroundWrites(false);  // the scratch folder goes next
-    if (career.problem.empty()) {
-        for (const auto& line : log.Lines()) {
-            if (line.level != engine::LogLevel::Error) continue;
-            career.problem = line.text;
-            break;
-        }
-    }
+    takeErrors();
+    if (career.problem.empty()) career.problem = firstError;
     Summarise(career);
     return career;
 }
@@ -198,7 +249,8 @@ std::string CareerRunner::ToText(const Career& career) {
     for (const Row& r : career.rows)
         rows.push_back({{"battle", r.battle}, {"fakeLevel", r.fakeLevel}, {"outcome", static_cast<int>(r.outcome)},
                         {"seconds", r.seconds}, {"shots", r.shots}, {"coinsLeft", r.coinsLeft},
-                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}, {"stars", r.stars}});
+                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}, {"stars", r.stars},
+                        {"idle", r.idleSeconds}});
     const nlohmann::json j = {{"seed", career.seed},           {"rows", rows},
                               {"kindsOwned", career.kindsOwned}, {"gemsSpent", career.gemsSpent},
                               {"problem", career.problem}};
@@ -229,6 +281,7 @@ CareerRunner::Career CareerRunner::FromText(const std::string& text) {
             row.gemsAfter = r.value("gemsAfter", 0);
             row.bought = r.value("bought", std::vector<std::string>());
             row.stars = r.value("stars", 0);
+            row.idleSeconds = r.value("idle", 0.0f);
             career.rows.push_back(row);
         }
     }
@@ -238,15 +291,17 @@ CareerRunner::Career CareerRunner::FromText(const std::string& text) {
 
 std::string CareerRunner::Table(const Career& career) {
     std::string out =
-        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought | stars |\n"
-        "|---:|---:|---|---:|---:|---:|---:|---:|---|---:|\n";
+        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought | stars | idle (s) |\n"
+        "|---:|---:|---|---:|---:|---:|---:|---:|---|---:|---:|\n";
     char line[256];
     for (const Row& r : career.rows) {
         std::string bought;
         for (const std::string& b : r.bought) bought += (bought.empty() ? "" : ", ") + b;
         std::snprintf(line, sizeof line, "| %d | %d | %s | %.1f | %d | %d | %d | %d | ", r.battle, r.fakeLevel,
                       OutcomeText(r.outcome), r.seconds, r.shots, r.coinsLeft, r.dearestSlot, r.gemsAfter);
-        out += line + (bought.empty() ? std::string("-") : bought) + " | " + std::to_string(r.stars) + " |\n";
+        out += line + (bought.empty() ? std::string("-") : bought) + " | " + std::to_string(r.stars) + " | ";
+        std::snprintf(line, sizeof line, "%.1f |\n", r.idleSeconds);
+        out += line;
     }
     return out;
 }
@@ -258,6 +313,36 @@ std::string CareerRunner::SummaryLine(const Career& c) {
                   "gems spent",
                   static_cast<int>(c.rows.size()), c.won, c.lost, c.furthest, c.medianSeconds, c.kindsOwned,
                   c.gemsSpent);
+    return line;
+}
+
+CareerRunner::Curve CareerRunner::CurveOf(const Career& career) {
+    Curve curve;
+    int lastBattle = 0;  // rows go on at one battle number until it is won
+    int streak = 0;
+    for (const Row& r : career.rows) {
+        const bool first = r.fakeLevel != lastBattle;
+        if (first) {
+            ++curve.firstMeetings;
+            streak = 0;
+            if (r.outcome == Outcome::Win) ++curve.firstTryWins;
+        }
+        lastBattle = r.fakeLevel;
+        streak = r.outcome == Outcome::Win ? 0 : streak + 1;
+        if (streak > curve.longestStreak) {
+            curve.longestStreak = streak;
+            curve.streakBattle = r.fakeLevel;
+        }
+        if (r.idleSeconds >= kIdleBattleSeconds) ++curve.idleBattles;
+    }
+    return curve;
+}
+
+std::string CareerRunner::CurveLine(const Career& career) {
+    const Curve c = CurveOf(career);
+    char line[256];
+    std::snprintf(line, sizeof line, "Curve: first-try wins %d/%d, longest losing streak %d at battle %d, idle battles %d",
+                  c.firstTryWins, c.firstMeetings, c.longestStreak, c.streakBattle, c.idleBattles);
     return line;
 }
 

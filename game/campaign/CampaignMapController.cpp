@@ -292,7 +292,7 @@ void CampaignMapController::FlyGems(const engine::Node& from, int gems) {
         node.SetPosition(start + glm::vec3(0.0f, 60.0f, 0.0f));
         rewardText->color.a = 1.0f;
         Tweens::Kill(rewardText->GetEntity());
-        Tweens::MoveY(node, start.y + 200.0f, 1.2f);
+        Tweens::MoveY(node, start.y + 140.0f, 1.2f);
         Tweens::Fade(rewardText->GetEntity(), rewardText->color.a, 0.0f, 0.5f).SetDelay(0.8f);
     }
     if (!gemTarget) return;
@@ -303,7 +303,7 @@ void CampaignMapController::FlyGems(const engine::Node& from, int gems) {
         engine::Node& node = gem->GetNode();
         gem->GetEntity().SetActive(true);
         const float spread = static_cast<float>(i) - static_cast<float>(flyingGems.size() - 1) / 2.0f;
-        node.SetPosition(start + glm::vec3(spread * 22.0f, 20.0f, 0.0f));
+        node.SetPosition(start + glm::vec3(spread * 40.0f, 30.0f + 12.0f * std::abs(spread), 0.0f));
         node.SetLocalScale(glm::vec3(0.6f));
         Tweens::Kill(gem->GetEntity());
         Tweens::Scale(node, 1.0f, 0.3f).SetDelay(0.05f * static_cast<float>(i));

@@ -214,8 +214,7 @@ void CosmeticsShopController::Press(int index) {
         if (!UnitsStoreManager::e_UpdateCurrency.IsServed() || Gems() < item.gems) return;
         campaign.ownedCosmetics.push_back(item.id);  // first, so that the balance's save keeps it
         Wear(item, true);
-        GameSounds::Play(Cue::Unlock);
-        UnitsStoreManager::e_UpdateCurrency.Invoke(-item.gems);
+        UnitsStoreManager::e_UpdateCurrency.Invoke(-item.gems);  // the spend has its own sound
     } else {
         return;
     }

@@ -40,10 +40,41 @@ TEST(CareerRunnerTest, TheSummaryCountsReplaysAndTakesTheFurthestBattleWon) {
     EXPECT_EQ(CareerRunner::SummaryLine(back), CareerRunner::SummaryLine(c));
     EXPECT_EQ(CareerRunner::StarsLine(c), "Stars: 5 of 6") << "three possible in each battle won";
     EXPECT_EQ(CareerRunner::StarsLine(back), CareerRunner::StarsLine(c));
-    EXPECT_NE(CareerRunner::Table(c).find("| 3 | 2 | won | 70.0 | 0 | 0 | 0 | 0 | Spear, Dagger DMG 2 | 2 |"),
+    EXPECT_NE(CareerRunner::Table(c).find("| 3 | 2 | won | 70.0 | 0 | 0 | 0 | 0 | Spear, Dagger DMG 2 | 2 | 0.0 |\n"),
               std::string::npos)
         << CareerRunner::Table(c);
     EXPECT_FALSE(CareerRunner::FromText("not json").problem.empty());
+}
+
+TEST(CareerRunnerTest, TheCurveCountsFirstTriesTheLongestStallAndIdleBattles) {
+    struct Case {
+        const char* name;
+        std::vector<CareerRunner::Row> rows;
+        const char* expected;
+    };
+    auto idle = [](CareerRunner::Row r, float s) {
+        r.idleSeconds = s;
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, "Curve: first-try wins 0/0, longest losing streak 0 at battle 0, idle battles 0"},
+        {"all won", {MakeRow(1, 1, O::Win, 20), MakeRow(2, 2, O::Win, 20)},
+         "Curve: first-try wins 2/2, longest losing streak 0 at battle 0, idle battles 0"},
+        // Battle 2 falls at the third try, battle 3 at the first, battle 4 is still lost twice:
+        // the earlier of two equal streaks stands; 20 s of idling counts, 19.9 does not.
+        {"stalls",
+         {MakeRow(1, 1, O::Win, 20), MakeRow(2, 2, O::Loss, 90), idle(MakeRow(3, 2, O::Loss, 90), 20.0f),
+          MakeRow(4, 2, O::Win, 70), idle(MakeRow(5, 3, O::Win, 60), 19.9f), MakeRow(6, 4, O::Loss, 99),
+          idle(MakeRow(7, 4, O::Timeout, 600), 45.0f)},
+         "Curve: first-try wins 2/4, longest losing streak 2 at battle 2, idle battles 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CareerRunner::Career career;
+        career.rows = c.rows;
+        EXPECT_EQ(CareerRunner::CurveLine(career), c.expected);
+        EXPECT_EQ(CareerRunner::CurveLine(CareerRunner::FromText(CareerRunner::ToText(career))), c.expected);
+    }
 }
 
 TEST(CareerRunnerTest, TheShopperTakesTheBestValueForMoneyThatLeavesTheReserve) {

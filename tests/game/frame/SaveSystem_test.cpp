@@ -11,7 +11,10 @@
 #include "FrameTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
+#include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
 
 using namespace game;
 
@@ -54,7 +57,7 @@ const char* const kFirstRunFile =
     R"("healthUpgrade":{"upgradeType":1,"level":1,"originalValue":110.0,"addPercentage":10.0,"originalPrice":60,"priceAddPercentage":15},)"
     R"("attackRateUpgrade":{"upgradeType":2,"level":1,"originalValue":1.0,"addPercentage":5.0,"originalPrice":90,"priceAddPercentage":20}}],)"
     R"("priceInflationData":{"price":150,"value":100},"priceRecoveryData":{"price":150,"value":100}},)"
-    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,)"
+    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpAfterRound":-1,"saveVersion":0,)"
     R"("campaignSaveData":{"levelStars":[],"openedChests":[],"ownedCosmetics":[],"launcherSkin":"","arenaBanner":""}})";
 
 // The tests below load against the small template above.
@@ -84,6 +87,56 @@ TEST_F(SaveSystemTest, FirstRunSavesTheWholeTemplateInTheFileFormat) {
     // Reading it back changes nothing.
     SaveSystem::LoadSaveData();
     EXPECT_EQ(SaveSystem::saveData, templateData);
+}
+
+TEST_F(SaveSystemTest, AnOlderSaveTakesTheNewTuningOnceAndKeepsEveryProgressField) {
+    // The game's template is retuned (version 1): other enemy growth, dagger steps and merge price.
+    std::string retuned = kTemplate;
+    const std::string oldGrowth = R"("enemiesPowerUpPercentage": 8)";
+    retuned.replace(retuned.find(oldGrowth), oldGrowth.size(), R"("enemiesPowerUpPercentage": 9, "saveVersion": 1)");
+    test::WriteFile(assets.path / "_SaveSystem" / "SaveData.json", retuned);
+    const SaveData tuning = SaveSystem::LoadTemplate();
+    ASSERT_EQ(tuning.saveVersion, 1);
+
+    // A save from before: its own copy of the old tuning, and progress everywhere.
+    LogCapture log;
+    LoadFile(R"({"targetScene":"Home","playerData":{"levelSaveData":{"levelIndex":9,"fakeLevel":59,"totalLevel":15},)"
+             R"("playerCurrencySaveData":{"currentGold":3,"currentGems":1234},"unitsList":[)"
+             R"({"bubbleType":1,"isUnlocked":true,"unitMergeData":{"canMerge":true,"price":999},)"
+             R"("damageUpgrade":{"upgradeType":0,"level":7,"originalValue":55.0,"addPercentage":3.0,"originalPrice":5,"priceAddPercentage":1},)"
+             R"("healthUpgrade":{"upgradeType":1,"level":4},"attackRateUpgrade":{"upgradeType":2,"level":2}},)"
+             R"({"bubbleType":2,"isUnlocked":true},{"bubbleType":5,"isUnlocked":true}],)"
+             R"("priceInflationData":{"price":300,"value":90},"priceRecoveryData":{"price":450,"value":120}},)"
+             R"("finishedTutorial":true,"enemiesPowerUpPercentage":13})");
+    const SaveData& now = SaveSystem::saveData;
+    EXPECT_EQ(now.saveVersion, 1);
+    EXPECT_EQ(now.enemiesPowerUpPercentage, 9) << "the template's tuning";
+    EXPECT_TRUE(now.finishedTutorial);
+    EXPECT_EQ(now.playerData.levelSaveData, LevelSaveData(9, 59, 15));
+    EXPECT_EQ(now.playerData.playerCurrencySaveData.currentGems, 1234);
+    EXPECT_EQ(now.playerData.priceInflationData, PriceUpgradeData(300, 90));
+    EXPECT_EQ(now.playerData.priceRecoveryData, PriceUpgradeData(450, 120));
+    ASSERT_EQ(now.playerData.unitsList.size(), 3u) << "dagger, spear, and the shield the template does not know";
+    const UnitSaveData& dagger = now.playerData.unitsList[0];
+    const UnitSaveData& templateDagger = tuning.playerData.unitsList[0];
+    EXPECT_TRUE(dagger.isUnlocked);
+    EXPECT_TRUE(dagger.unitMergeData.canMerge);
+    EXPECT_EQ(dagger.unitMergeData.price, templateDagger.unitMergeData.price);
+    EXPECT_EQ(dagger.damageUpgrade.level, 7);
+    EXPECT_EQ(dagger.healthUpgrade.level, 4);
+    EXPECT_EQ(dagger.attackRateUpgrade.level, 2);
+    EXPECT_EQ(dagger.damageUpgrade.originalValue, templateDagger.damageUpgrade.originalValue);
+    EXPECT_EQ(dagger.damageUpgrade.priceAddPercentage, templateDagger.damageUpgrade.priceAddPercentage);
+    EXPECT_TRUE(now.playerData.unitsList[1].isUnlocked);
+    EXPECT_EQ(now.playerData.unitsList[2].bubbleType, BubbleType::Shield);
+    EXPECT_TRUE(log.Contains("takes the game's tuning of version 1"));
+
+    // Written at once, and only once: the next start reads it as it is.
+    const SaveData updated = now;
+    log.Clear();
+    SaveSystem::LoadSaveData();
+    EXPECT_EQ(SaveSystem::saveData, updated);
+    EXPECT_FALSE(log.Contains("takes the game's tuning"));
 }
 
 TEST_F(SaveSystemTest, FileOverwritesKeyByKey) {
@@ -173,6 +226,8 @@ TEST_F(SaveSystemTest, UnreadableFilesAreMovedAsideAndTheTemplateStands) {
         ASSERT_EQ(log.Count(LogLevel::Warning), 1) << n;
         EXPECT_TRUE(log.Contains(SaveFile().string()));
         EXPECT_TRUE(log.Contains(aside.string()));
+        EXPECT_EQ(SaveSystem::Status().oldSave, aside) << "where the old save is kept, for the notice";
+        EXPECT_TRUE(SaveSystem::Status().saving);
     }
     // The next save starts a fresh file and leaves the bad ones alone.
     ASSERT_TRUE(SaveSystem::Save());
@@ -221,17 +276,52 @@ TEST_F(SaveSystemTest, ABattleNumberOutsideTheBattlesIsClampedAtLoad) {
     engine::SceneManager::ClearBuildList();
 }
 
-TEST_F(SaveSystemTest, FailedWriteWarnsAndTheRecordStaysInMemory) {
+TEST_F(SaveSystemTest, AFailedWriteWarnsOnceKeepsTheRecordAndSaysProgressIsNotSaved) {
     SaveSystem::LoadSaveData();
     SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems = 77;
-    fs::remove_all(data.path);
     LogCapture log;
-    EXPECT_FALSE(SaveSystem::Save());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(SaveFile().string()));
+    {
+        test::FileSizeLimit diskFull(16);
+        EXPECT_FALSE(SaveSystem::Save());
+        EXPECT_FALSE(SaveSystem::Save());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(SaveFile().string()));
+        const SaveStatus status = SaveSystem::Status();
+        EXPECT_FALSE(status.saving);
+        EXPECT_EQ(status.reason, "File too large");
+    }
     EXPECT_EQ(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems, 77);
-    fs::create_directories(data.path);
-    EXPECT_TRUE(SaveSystem::Save());  // the folder is back: the next save lands
+    EXPECT_TRUE(engine::FileWriter::RetryNow());  // the disk has room again: the record lands
+    EXPECT_TRUE(SaveSystem::Status().saving);
+    EXPECT_NE(test::ReadFile(SaveFile()).find("\"currentGems\":77"), std::string::npos);
+
+    fs::remove_all(data.path);  // a data folder removed mid-run is made again
+    EXPECT_TRUE(SaveSystem::Save());
+    EXPECT_TRUE(fs::exists(SaveFile()));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(SaveSystemTest, ASaveThatMayNotBeReadIsLeftInPlaceAndNothingIsSavedOverIt) {
+    const std::string progress = R"({"playerData":{"levelSaveData":{"levelIndex":3},"playerCurrencySaveData":{"currentGems":440}}})";
+    test::WriteFile(SaveFile(), progress);
+    ::chmod(SaveFile().c_str(), 0);
+    test::HandToUnprivileged(data.path);
+    test::HandToUnprivileged(SaveFile());
+    test::HandToUnprivileged(assets.path);
+    EXPECT_EXIT(
+        {
+            if (!test::DropPrivileges()) std::_Exit(3);
+            LogCapture log;
+            SaveSystem::LoadSaveData();
+            const SaveStatus status = SaveSystem::Status();
+            const bool fine = SaveSystem::saveData == templateData && !SaveSystem::Save() && !status.saving &&
+                              status.oldSave == SaveFile() && status.reason.find("Permission denied") != std::string::npos &&
+                              log.Count(LogLevel::Warning) == 1 && log.Contains("left it where it is");
+            std::_Exit(fine ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(test::ReadFile(SaveFile()), progress);
+    EXPECT_FALSE(fs::exists(data.path / "save.json.corrupt-1"));
 }
 
 TEST_F(SaveSystemTest, MissingTemplateIsAnErrorAndBuiltInValuesStand) {
