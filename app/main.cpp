@@ -119,6 +119,24 @@ std::vector<int> BattleScenes() {
     return battles;
 }
 
+// Each battle's chapter under its name ("Ch. 2: Forest", the boss battles marked).
+std::vector<std::string> BattleCaptions(const std::vector<int>& battles) {
+    std::vector<std::string> captions;
+    for (int index : battles) {
+        const ChapterList::Place place = ChapterList::Current().Find(engine::SceneManager::NameOf(index));
+        std::string caption;
+        if (place) {
+            const std::string& title = place.chapter->title;
+            const size_t colon = title.find(": ");
+            std::string name = colon == std::string::npos ? title : title.substr(colon + 2);
+            if (name.rfind("The ", 0) == 0) name.erase(0, 4);
+            caption = "Ch. " + std::to_string(place.chapter->number) + ": " + name + (place.isBoss ? " - BOSS" : "");
+        }
+        captions.push_back(caption);
+    }
+    return captions;
+}
+
 // --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
 int PlayLevels(const engine::CommandLine& cl, const AutoplayOptions& ap) {
     BalanceRunner::Options options;
@@ -465,7 +483,8 @@ int Play(engine::CommandLine cl, const AutoplayOptions& ap) {
     }
     if (cl.contactSheet) {
         std::string error;
-        if (engine::ContactSheet::Write(world.GetEngine(), BattleScenes(), *cl.contactSheet, error)) return 0;
+        const std::vector<int> battles = BattleScenes();
+        if (engine::ContactSheet::Write(world.GetEngine(), battles, *cl.contactSheet, error, BattleCaptions(battles))) return 0;
         std::fprintf(stderr, "bubble-siege: --contact-sheet: %s\n", error.c_str());
         return 1;
     }

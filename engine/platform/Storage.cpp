@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #endif
@@ -49,7 +49,7 @@ void IgnoreUnusableHomeVariables() {
 
 // The pseudo-filesystems of the kernel: files there are not files, and nothing written lasts.
 const char* PseudoFilesystem([[maybe_unused]] const fs::path& folder) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The nearest part of the path that exists tells where the folder would be made.
     std::error_code ec;
     fs::path probe = fs::absolute(folder, ec);
