@@ -1,7 +1,6 @@
 #include "game/grid/GridExpander.h"
 
 #include <cctype>
-#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,13 +58,13 @@ struct Mark {
     char letter;
     const char* component;
     const char* look;
-    std::initializer_list<std::pair<const char*, const char*>> parts;  // component field, look part id
+    const char* parts[2];  // the component's fields that point at the look's parts of the same id
 };
 
 const Mark kMarks[] = {
-    {'b', "BomberEnemy", "enemies/BomberLook", {{"fuse", "fuse"}, {"blast", "blast"}}},
-    {'h', "HealerEnemy", "enemies/HealerLook", {{"pulse", "pulse"}}},
-    {'a', "ArmouredEnemy", "enemies/ArmourLook", {{"plate", "plate"}, {"shards", "shards"}}},
+    {'b', "BomberEnemy", "enemies/BomberLook", {"fuse", "blast"}},
+    {'h', "HealerEnemy", "enemies/HealerLook", {"pulse", nullptr}},
+    {'a', "ArmouredEnemy", "enemies/ArmourLook", {"plate", "shards"}},
 };
 
 const Mark* FindMark(char letter) {
@@ -394,7 +393,8 @@ json BuildUnit(const Cell& c, const std::map<char, json>& looks, const std::map<
     if (const Mark* mark = c.mark ? FindMark(c.mark) : nullptr) {
         const std::string lookId = c.unitId + "." + mark->component;
         json behaviour = {{"type", mark->component}};
-        for (const auto& [field, part] : mark->parts) behaviour[field] = lookId + "/" + part;
+        for (const char* part : mark->parts)
+            if (part) behaviour[part] = lookId + "/" + part;
         auto tuned = marks.find(c.mark);
         if (tuned != marks.end())
             for (auto it = tuned->second.begin(); it != tuned->second.end(); ++it) behaviour[it.key()] = it.value();
