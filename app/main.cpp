@@ -364,6 +364,7 @@ const char* OptionConflict(const engine::CommandLine& cl, const AutoplayOptions&
         {ap.autoplay && ap.runs && !ap.levels, "--runs needs --levels A-B"},
         {cl.replay && (cl.input || ap.autoplay || cl.record || cl.seed || cl.scene || cl.watch),
          "--replay plays what was recorded; it does not go with --input, --autoplay, --record, --seed, --scene or --watch"},
+        {cl.window && cl.headless, "--window sizes the window; it does not go with --headless"},
         {cl.paused && (!cl.replay || cl.headless), "--paused goes with --replay in a window"},
         {cl.contactSheet && (cl.watch || ap.autoplay || cl.input || cl.scene || cl.screenshot),
          "--contact-sheet goes alone (with --data-dir and --seed at most)"},
@@ -443,6 +444,10 @@ int Play(engine::CommandLine cl, const AutoplayOptions& ap) {
     // A replay's own data folder goes away with it; its screenshots land in the working folder.
     if (replayFolder.temporary) def.window.screenshotFolder = ".";
     def.window.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
+    if (cl.window) {
+        def.window.width = cl.window->width;
+        def.window.height = cl.window->height;
+    }
     def.frameStats = cl.frameStats;
     def.modules = {&saveWriter};
     if (cl.replay)

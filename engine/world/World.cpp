@@ -33,7 +33,9 @@ World::World(const WorldDef& def)
     if (options.screenshotFolder.empty()) options.screenshotFolder = Storage::DataFolder();
     window = Window::Open(options, problem);
     windowFailed = !window;
-    if (window) platform->render.SetTarget(&window->GetRenderer());
+    if (!window) return;
+    platform->render.SetTarget(&window->GetRenderer());
+    if (stats) window->GetRenderer().SetMeasurePresent(true);
 }
 
 World::~World() {
@@ -49,11 +51,17 @@ void World::Frame(float dt) {
     const std::uint64_t start = stats ? SDL_GetPerformanceCounter() : 0;
     engine.Frame(dt);
     if (!stats) return;
-    // The frame's own work: update, drawing and presenting, without waiting for the next one.
+    // The frame's own work: update, drawing and presenting, without waiting for the next one; its
+    // work leaves out the present where that waits for the display.
     const double ms = SecondsBetween(start, SDL_GetPerformanceCounter()) * 1000.0;
-    const Renderer* target = platform->render.Target();
-    const Renderer::DrawCounts counts = target ? target->LastFrameCounts() : Renderer::DrawCounts{};
-    stats->Add(ms, counts.drawCalls, counts.textureSwitches);
+    if (!window) {
+        stats->Add(ms, 0, 0);
+        return;
+    }
+    const Renderer& renderer = window->GetRenderer();
+    const Renderer::DrawCounts counts = renderer.LastFrameCounts();
+    const double wait = window->PresentWaitsForDisplay() ? renderer.LastPresentMilliseconds() : 0.0;
+    stats->Add(ms, counts.drawCalls, counts.textureSwitches, ms - wait);
 }
 
 bool World::RunFrame() {
