@@ -26,6 +26,7 @@
 #include "engine/input/ReplayPlayer.h"
 #include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/BrowserFrame.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
@@ -158,9 +159,10 @@ void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, eng
     for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
         if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
         TimedFrame(eng, dt, &window.GetRenderer(), stats);
+        if (engine::BrowserFrame::kDrivesLoop) engine::BrowserFrame::WaitForNext();
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / freq;
-        if (!window.HasVsync() && elapsed < kHeadlessFrame) {
+        if (!engine::BrowserFrame::kDrivesLoop && !window.HasVsync() && elapsed < kHeadlessFrame) {
             SDL_Delay(static_cast<Uint32>((kHeadlessFrame - elapsed) * 1000.0));
             now = SDL_GetPerformanceCounter();
             elapsed = static_cast<double>(now - last) / freq;
@@ -188,13 +190,18 @@ void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::Repl
         }
         if (steps == 0) {
             render.Render();
-            SDL_Delay(16);
+            if (engine::BrowserFrame::kDrivesLoop)
+                engine::BrowserFrame::WaitForNext();
+            else
+                SDL_Delay(16);
             continue;
         }
         for (int i = 0; i < steps && player.Frame() < frames; ++i) {
             const float dt = player.Delta();
             TimedFrame(eng, dt, &window.GetRenderer(), stats);
-            if (!paused) {
+            if (engine::BrowserFrame::kDrivesLoop) {
+                engine::BrowserFrame::WaitForNext();  // the browser's frames set the pace
+            } else if (!paused) {
                 // Wait out the frame's recorded length, unless presenting the frame took that long.
                 const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
                 if (elapsed < dt) SDL_Delay(static_cast<Uint32>((dt - elapsed) * 1000.0));

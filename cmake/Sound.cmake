@@ -4,7 +4,8 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(FLUIDSYNTH fluidsynth REQUIRED)
 find_program(SOX sox REQUIRED)
-find_file(GM_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 REQUIRED NO_DEFAULT_PATH)
+# A file on the build machine, also when the build is for another (the browser build).
+find_file(GM_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 set(SOUND_SRC ${CMAKE_SOURCE_DIR}/assets/sound)
 set(SOUND_OUT ${CMAKE_BINARY_DIR}/assets/sound)

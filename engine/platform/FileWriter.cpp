@@ -14,6 +14,12 @@
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kOwnThread = false;  // a browser page has no threads here: each text is written at once
+#else
+constexpr bool kOwnThread = true;
+#endif
+
 class Writer {
 public:
     ~Writer() {
@@ -27,6 +33,10 @@ public:
 
     void Queue(const std::filesystem::path& file, std::function<std::string()> makeText) {
         Report();  // earlier failures: this write's own can only show at a later call
+        if (!kOwnThread) {
+            Write({file, std::move(makeText)});
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             if (!thread.joinable()) thread = std::thread([this] { Run(); });
@@ -65,18 +75,24 @@ private:
             pending.erase(pending.begin());
             busy = true;
             lock.unlock();
-            std::string error;
-            bool ok = false;
-            try {
-                ok = Storage::TryWriteText(job.file, job.makeText(), error);
-            } catch (const std::exception& e) {
-                error = std::string("its text could not be made: ") + e.what();
-            }
+            Write(std::move(job));
             lock.lock();
             busy = false;
-            if (!ok) failures.push_back({std::move(job.file), std::move(error)});
             if (pending.empty()) done.notify_all();
         }
+    }
+
+    void Write(Job job) {
+        std::string error;
+        bool ok = false;
+        try {
+            ok = Storage::TryWriteText(job.file, job.makeText(), error);
+        } catch (const std::exception& e) {
+            error = std::string("its text could not be made: ") + e.what();
+        }
+        if (ok) return;
+        std::lock_guard lock(mutex);
+        failures.push_back({std::move(job.file), std::move(error)});
     }
 
     // Logs the failures found so far; true when there were none.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
@@ -212,6 +213,7 @@ bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::str
         return fail(Reason(err));
     }
     SyncFolder(folder);
+    BrowserStorage::Flush();
     return true;
 }
 

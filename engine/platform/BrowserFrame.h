@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+
+// In a browser the page must get its frames: the game's loop hands control back after each frame and
+// goes on at the browser's next animation frame (which also stops it while the tab is hidden).
+// Natively the loop paces itself, and these do nothing.
+class BrowserFrame {
+public:
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kDrivesLoop = true;
+#else
+    static constexpr bool kDrivesLoop = false;
+#endif
+    // Returns at the browser's next animation frame.
+    static void WaitForNext();
+};
+
+}  // namespace engine
