@@ -38,6 +38,7 @@
 #include "game/autoplay/AutoplayOptions.h"
 #include "game/autoplay/BalanceRunner.h"
 #include "game/autoplay/CareerRunner.h"
+#include "game/campaign/ChapterList.h"
 #include "engine/platform/ProcessPool.h"
 #include "game/frame/GameTypes.h"
 #include "game/frame/SaveSystem.h"
@@ -64,10 +65,24 @@ int Validate() {
             errors.push_back("the save template's totalLevel is " + std::to_string(totalLevel) + " but the build has \"Level 1\" to \"Level " +
                              std::to_string(battles) + "\" only");
     }
+    // Every battle of the build is in one chapter, and every chapter's battle is in the build.
+    const ChapterList chapters = ChapterList::Load(errors);
+    if (!chapters.Chapters().empty() && buildErrors.empty()) {
+        const std::string file = (engine::Content::Root() / ChapterList::kFile).string();
+        for (int n = 1; n <= battles; ++n)
+            if (!chapters.Find("Level " + std::to_string(n)))
+                errors.push_back(file + ": \"Level " + std::to_string(n) + "\" is in no chapter");
+        for (const ChapterList::Chapter& c : chapters.Chapters())
+            for (const std::string& b : c.battles)
+                if (engine::SceneManager::IndexOf(b) < 0)
+                    errors.push_back(file + ": " + c.title + ": \"" + b + "\" is not in the build list");
+    }
     errors.insert(errors.end(), buildErrors.begin(), buildErrors.end());
     engine::SceneManager::Reset();
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    if (errors.empty()) std::printf("All content is valid: %d battles, \"Level 1\" to \"Level %d\".\n", battles, battles);
+    if (errors.empty())
+        std::printf("All content is valid: %d battles in %zu chapters, \"Level 1\" to \"Level %d\".\n", battles,
+                    chapters.Chapters().size(), battles);
     return errors.empty() ? 0 : 1;
 }
 
