@@ -166,8 +166,10 @@ void TimedFrame(engine::Engine& eng, float dt, const engine::Renderer* renderer,
     stats->Add(ms, counts.drawCalls, counts.textureSwitches);
 }
 
-// Real time: one frame per vsync (or about 60 per second without it), dt clamped.
-void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, engine::FrameStats* stats) {
+// Real time: one frame per vsync (or about 60 per second without it), dt clamped. The window loops
+// are noexcept (an exception out of a frame ends the program either way) so that the browser build's
+// suspension in BrowserFrame::WaitForNext is reached by plain calls alone.
+void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, engine::FrameStats* stats) noexcept {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     float dt = kHeadlessFrame;
@@ -190,7 +192,7 @@ void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, eng
 // Plays a replay in a window at the pace it was recorded. Paused, Space or Right runs one frame and
 // P plays on (P pauses again).
 void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::ReplayPlayer& player,
-                       engine::RenderModule& render, std::uint32_t frames, bool paused, engine::FrameStats* stats) {
+                       engine::RenderModule& render, std::uint32_t frames, bool paused, engine::FrameStats* stats) noexcept {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (player.Frame() < frames) {

@@ -40,3 +40,6 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 # clang 14 finds the coroutine types in std::experimental (web/include/coroutine) and says so each time.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+
+# The data is downloaded before the game starts: the music themes take less room (cmake/Sound.cmake).
+set(BUBBLE_MUSIC_QUALITY 0)

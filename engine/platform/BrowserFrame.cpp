@@ -13,7 +13,7 @@ EM_ASYNC_JS(void, bubble_wait_animation_frame, (), {
 
 namespace engine {
 
-void BrowserFrame::WaitForNext() {
+void BrowserFrame::WaitForNext() noexcept {
 #ifdef __EMSCRIPTEN__
     bubble_wait_animation_frame();
 #endif

@@ -12,8 +12,10 @@ public:
 #else
     static constexpr bool kDrivesLoop = false;
 #endif
-    // Returns at the browser's next animation frame.
-    static void WaitForNext();
+    // Returns at the browser's next animation frame. Only plain calls may lead here from main: the
+    // browser build suspends the program in it and follows no call through a pointer (nor a call that
+    // could throw), so the callers on that path are noexcept.
+    static void WaitForNext() noexcept;
 };
 
 }  // namespace engine

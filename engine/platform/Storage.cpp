@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/platform/BrowserFrame.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -45,8 +46,21 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Flushes a file's bytes to the disk. A browser has no disk: the files are in memory, and the page
+// copies them to IndexedDB after the write (BrowserStorage::Flush); emscripten's fsync would instead
+// wait for that copy in the middle of a frame.
+bool SyncFile(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 // Makes a finished rename survive a power loss as well; a failure here is not worth a warning.
 void SyncFolder(const fs::path& folder) {
+    if (BrowserFrame::kDrivesLoop) return;  // no disk (see SyncFile)
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
@@ -198,7 +212,7 @@ bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::str
 
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail(Reason(errno));
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && SyncFile(fd);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
