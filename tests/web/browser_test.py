@@ -182,18 +182,27 @@ def first_scene_draws(s):
 def tutorial_and_touch(s):
     tab = s.first_tab
     before = s.files(tab)
-    # "Defend the land!": its OK button, by touch.
+    # "Defend the land!" and "Buy a unit": their OK button, by touch; then the dagger's slot.
     s.tap(tab, 540, 966)
-    s.frames_after(tab, 60)
-    s.shot(tab, 'web-tutorial-2.png')
-    # Buy the first unit at its slot and shoot it up into the grid by a drag from the launcher.
+    s.frames_after(tab, 40)
+    s.tap(tab, 540, 966)
+    s.frames_after(tab, 40)
     s.tap(tab, 540, 1770)
-    s.frames_after(tab, 30)
-    s.drag(tab, (540, 1560), (560, 1900))
-    s.frames_after(tab, 120)
-    s.shot(tab, 'web-after-shot.png')
-    after = s.files(tab)
-    expect(after != before, 'nothing in the data folder changed while the battle was played by touch')
+    s.frames_after(tab, 40)
+    s.shot(tab, 'web-bought.png')
+    # "Aim and shoot": OK, then a drag up, released to shoot into the grid.
+    s.tap(tab, 540, 966)
+    s.frames_after(tab, 40)
+    grid_before = png.read(s.shot(tab, 'web-aiming-before.png'))
+    s.drag(tab, (540, 1320), (540, 620))  # from just above the cannon, up through the gap in the enemy line
+    s.frames_after(tab, 150)
+    grid_after = png.read(s.shot(tab, 'web-after-shot.png'))
+    # The unit flew up and stuck in the grid: the battlefield above the danger line looks different.
+    region = lambda p: (WIDTH, 200, p[2][280:480])  # noqa: E731 - rows of the grid's lower part
+    changed = png.difference(region(grid_before), region(grid_after))
+    print(f'  the lower part of the grid changed by {100 * changed:.1f} % after the shot')
+    expect(changed > 0.01, 'the shot changed nothing in the grid')
+    expect(s.files(tab) != before, 'nothing in the data folder changed while the battle was played by touch')
 
 
 def reload_keeps_data(s):
