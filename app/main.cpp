@@ -147,7 +147,8 @@ int PlayCareers(const engine::CommandLine& cl, const AutoplayOptions& ap) {
         if (careers > 1) std::printf("### Seed %u\n\n", c.seed);
         std::printf("%s\n", CareerRunner::Table(c).c_str());
         if (!c.problem.empty()) std::printf("Stopped early: %s\n", c.problem.c_str());
-        std::printf("%s\n\n", CareerRunner::SummaryLine(c).c_str());
+        std::printf("%s\n%s\n", CareerRunner::SummaryLine(c).c_str(), CareerRunner::CurveLine(c).c_str());
+        std::printf("%s\n\n", CareerRunner::StarsLine(c).c_str());
         anyPlayed = anyPlayed || !c.rows.empty();
     }
     if (careers > 1) std::printf("%s", CareerRunner::Overview(played).c_str());

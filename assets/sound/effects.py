@@ -311,6 +311,29 @@ def upgrade(v):
     return s
 
 
+def star(step):
+    """One victory star filling in; each of the three rings a step higher."""
+    def make(v):
+        s = Sound(0.7)
+        base = [79, 83, 86][step]
+        s.tone(0.0, 0.12, note(base - 12), kind="square", vol=0.16, env=env_hold)
+        for i, n in enumerate([base, base + 4, base + 7]):
+            s.tone(0.05 + 0.045 * i, 0.5, note(n), kind="sine", vol=0.3, harmonics=((2, 0.2), (3, 0.08)))
+        s.noise(0.05, 0.3, 0.06, 0.85, seed=120 + step)
+        return s
+    return make
+
+
+def chest(v):
+    s = Sound(1.2)
+    s.tone(0.0, 0.25, 140, 90, "saw", 0.2, env=env_hold)
+    s.noise(0.0, 0.2, 0.3, 0.1, seed=130)
+    for i, n in enumerate([84, 88, 91, 96, 100]):
+        s.tone(0.25 + 0.06 * i, 0.6, note(n), kind="sine", vol=0.28, harmonics=((2, 0.2),))
+    s.noise(0.3, 0.7, 0.1, 0.9, cutoff_end=0.5, seed=131)
+    return s
+
+
 RECIPES = {
     "tap": (tap, 1), "purchase": (purchase, 1), "refused": (refused, 1), "land": (land, 1), "aim": (aim, 1),
     "shot": (shot, 2), "rebound": (rebound, 2), "settle": (settle, 2), "merge": (merge, 1),
@@ -318,7 +341,8 @@ RECIPES = {
     "arrow_hit": (arrow_hit, 2), "pop": (pop, 3), "fall": (fall, 1), "coin": (coin, 3), "gem": (gem, 2),
     "wall_hit": (wall_hit, 3), "wall_collapse": (wall_collapse, 1), "danger": (danger, 1),
     "victory": (victory, 1), "defeat": (defeat, 1), "tutorial": (tutorial, 1), "unlock": (unlock, 1),
-    "upgrade": (upgrade, 1),
+    "upgrade": (upgrade, 1), "star1": (star(0), 1), "star2": (star(1), 1), "star3": (star(2), 1),
+    "chest": (chest, 1),
 }
 
 

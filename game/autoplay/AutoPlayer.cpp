@@ -115,6 +115,14 @@ bool AutoPlayer::Shop() {
     return true;
 }
 
+bool AutoPlayer::NextShown() const {
+    for (engine::Button* b : reader.buttons)
+        if (b->GetEntity().ActiveInHierarchy() && BattleReader::RoleOf(*b) == BattleReader::Role::NextBattle &&
+            BattleReader::Tappable(*b))
+            return true;
+    return false;
+}
+
 bool AutoPlayer::TapButtonOf(BattleReader::Role role) {
     for (engine::Button* b : reader.buttons) {
         // A hidden button is not tappable: it is not asked for its role (the dearer question).
@@ -128,7 +136,14 @@ bool AutoPlayer::TapButtonOf(BattleReader::Role role) {
 
 void AutoPlayer::PlayBattle(float now) {
     if (reader.game && reader.game->isGameOver) {
-        if (playOn) TapButtonOf(BattleReader::Role::NextBattle);
+        if (!playOn) return;
+        if (pace.admire > 0.0f) {
+            // A person looks at the panel and its stars before going on.
+            if (!NextShown()) return;
+            if (endSeenAt < 0.0f) endSeenAt = now;
+            if (now - endSeenAt < pace.admire) return;
+        }
+        if (TapButtonOf(BattleReader::Role::NextBattle)) endSeenAt = -1.0f;
         return;
     }
     ShooterController& shooter = *reader.shooter;

@@ -32,9 +32,10 @@ public:
         float tap = 0.05f;   // a tap is held this long
         float look = 0.1f;   // between looks when there is nothing to do
         float aimError = 0.0f;  // degrees: the spread (standard deviation) of a person's aim
+        float admire = 0.0f;    // seconds spent looking at the end panel (its stars) before going on
     };
     static Pace Quick() { return {}; }
-    static Pace Watchable() { return {0.6f, 0.5f, 0.15f, 0.1f, 0.0f}; }
+    static Pace Watchable() { return {0.6f, 0.5f, 0.15f, 0.1f, 0.0f, 2.5f}; }
     // Quick, with a person's unsteady aim: the balance runs play like this.
     static Pace Human() { return {0.3f, 0.25f, 0.05f, 0.1f, 1.5f}; }
 
@@ -79,6 +80,7 @@ private:
     };
 
     void Look(float now);
+    bool NextShown() const;
     bool TapButtonOf(BattleReader::Role role);
     void PlayBattle(float now);
     // Closes the reward panel and spends gems; false when there is nothing (more) to do in the menu.
@@ -114,6 +116,7 @@ private:
     float resumeAt = 0.0f;
     float nextLook = 0.0f;
     float unitSeenAt = -1.0f;
+    float endSeenAt = -1.0f;  // when the next button of the end panel was first seen tappable
     float waitForUnitUntil = -1.0f;  // game time
 };
 

@@ -20,12 +20,16 @@
 #include "engine/ui/UI.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScratchFolder.h"
+#include "game/campaign/BattleStarsController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SaveWriterModule.h"
 #include "game/frame/Startup.h"
+#include "game/grid/BubblesManager.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/UnitUIGamePlaySlotController.h"
+#include "game/shooting/ShooterController.h"
+#include "game/units/BubbleController.h"
 
 namespace game {
 
@@ -58,6 +62,22 @@ int DearestSlot(const UIManager& hud) {
     return dearest;
 }
 
+// Whether a fighting kind's slot is shown and affordable (the money unit cannot fight).
+bool FighterAffordable(const UIManager& hud) {
+    for (const UnitUIGamePlaySlotController* slot : hud.unitUISlots)
+        if (slot && slot->bubbleType != BubbleType::Money && slot->GetEntity().ActiveInHierarchy() &&
+            hud.money >= slot->price)
+            return true;
+    return false;
+}
+
+bool ShotInFlight(const BubblesManager* registry) {
+    if (!registry) return false;
+    for (const BubbleController* unit : registry->playerUnits)
+        if (unit && unit->isShot) return true;
+    return false;
+}
+
 int Gems() { return SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems; }
 
 }  // namespace
@@ -71,7 +91,16 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         return career;
     }
 
+    // The log is looked through and emptied after every battle, so a long career's memory stays flat.
     engine::LogCapture log;
+    std::string firstError;
+    auto takeErrors = [&log, &firstError] {
+        for (const auto& line : log.Lines()) {
+            if (line.level != engine::LogLevel::Error || !firstError.empty()) continue;
+            firstError = line.text;
+        }
+        log.Clear();
+    };
     engine::Random::Seed(options.seed);
     engine::Input::Reset();
     engine::UI::Reset();
@@ -98,11 +127,17 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         int seenLoads = -1;
         GameManager* game = nullptr;
         UIManager* hud = nullptr;
+        ShooterController* shooter = nullptr;
+        BubblesManager* registry = nullptr;
         bool ended = false;  // the current battle has ended
         bool awaitingMenu = false;
         float startedAt = 0.0f;
         int shotsAtStart = 0;
         float lastLoadAt = 0.0f;
+        float idleSince = -1.0f;      // game time the current idle stretch began, or -1
+        int purchasesSeen = 0;        // slot taps so far: an icon is on its way to the launcher
+        float iconSentAt = -1.0f;
+        constexpr float kIconFlight = 1.0f;  // game seconds an icon may take to land
         while (career.problem.empty()) {
             eng.Frame(kFrame);
             engine::Scene* scene = engine::SceneManager::ActiveScene();
@@ -112,9 +147,12 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
             }
             if (*loads != seenLoads) {
                 seenLoads = *loads;
+                takeErrors();
                 lastLoadAt = engine::Time::UnscaledElapsed();
                 game = First<GameManager>(*scene);
                 hud = First<UIManager>(*scene);
+                shooter = First<ShooterController>(*scene);
+                registry = First<BubblesManager>(*scene);
                 if (awaitingMenu && !game) {
                     career.rows.back().gemsAfter = Gems();
                     awaitingMenu = false;
@@ -130,6 +168,9 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
                     ended = false;
                     startedAt = engine::Time::Elapsed();
                     shotsAtStart = player.GetStats().shots;
+                    idleSince = -1.0f;
+                    iconSentAt = -1.0f;
+                    purchasesSeen = player.GetStats().purchases;
                 }
             }
             if (engine::Time::UnscaledElapsed() - lastLoadAt > kStuckSeconds) {
@@ -138,13 +179,30 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
             }
             if (!game || ended) continue;
             Row& row = career.rows.back();
-            const float seconds = engine::Time::Elapsed() - startedAt;
+            const float now = engine::Time::Elapsed();
+            const float seconds = now - startedAt;
+            if (player.GetStats().purchases != purchasesSeen) {
+                purchasesSeen = player.GetStats().purchases;
+                iconSentAt = now;
+            }
+            const bool loaded = shooter && shooter->GetBubble();
+            if (loaded) iconSentAt = -1.0f;
+            const bool iconOnItsWay = iconSentAt >= 0.0f && now - iconSentAt < kIconFlight;
+            const bool idle = !game->isGameOver && !loaded && !iconOnItsWay && !ShotInFlight(registry) && hud &&
+                              !FighterAffordable(*hud);
+            if (!idle) {
+                idleSince = -1.0f;
+            } else {
+                if (idleSince < 0.0f) idleSince = now;
+                row.idleSeconds = std::max(row.idleSeconds, now - idleSince);
+            }
             if (game->isGameOver || seconds >= options.timeoutSeconds) {
                 row.outcome = !game->isGameOver ? Outcome::Timeout : game->win ? Outcome::Win : Outcome::Loss;
                 row.seconds = seconds;
                 row.shots = player.GetStats().shots - shotsAtStart;
                 row.coinsLeft = hud ? hud->money : 0;
                 row.dearestSlot = hud ? DearestSlot(*hud) : 0;
+                row.stars = BattleStarsController::e_GetBattleStars.InvokeIfServed().Count();
                 ended = true;
                 awaitingMenu = true;
                 if (row.outcome == Outcome::Timeout) {
@@ -163,23 +221,20 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
     }
     engine::Input::Reset();
     engine::UI::Reset();
-    if (career.problem.empty()) {
-        for (const auto& line : log.Lines()) {
-            if (line.level != engine::LogLevel::Error) continue;
-            career.problem = line.text;
-            break;
-        }
-    }
+    takeErrors();
+    if (career.problem.empty()) career.problem = firstError;
     Summarise(career);
     return career;
 }
 
 void CareerRunner::Summarise(Career& career) {
-    career.won = career.lost = career.furthest = 0;
+    career.won = career.lost = career.furthest = career.starsEarned = career.starsPossible = 0;
     std::vector<float> seconds;
     for (const Row& r : career.rows) {
         if (r.outcome == Outcome::Win) {
             ++career.won;
+            career.starsEarned += r.stars;
+            career.starsPossible += StarRules::kMaxStars;
             career.furthest = std::max(career.furthest, r.fakeLevel);
         } else {
             ++career.lost;
@@ -199,7 +254,8 @@ std::string CareerRunner::ToText(const Career& career) {
     for (const Row& r : career.rows)
         rows.push_back({{"battle", r.battle}, {"fakeLevel", r.fakeLevel}, {"outcome", static_cast<int>(r.outcome)},
                         {"seconds", r.seconds}, {"shots", r.shots}, {"coinsLeft", r.coinsLeft},
-                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}});
+                        {"dearestSlot", r.dearestSlot}, {"gemsAfter", r.gemsAfter}, {"bought", r.bought}, {"stars", r.stars},
+                        {"idle", r.idleSeconds}});
     const nlohmann::json j = {{"seed", career.seed},           {"rows", rows},
                               {"kindsOwned", career.kindsOwned}, {"gemsSpent", career.gemsSpent},
                               {"problem", career.problem}};
@@ -229,6 +285,8 @@ CareerRunner::Career CareerRunner::FromText(const std::string& text) {
             row.dearestSlot = r.value("dearestSlot", 0);
             row.gemsAfter = r.value("gemsAfter", 0);
             row.bought = r.value("bought", std::vector<std::string>());
+            row.stars = r.value("stars", 0);
+            row.idleSeconds = r.value("idle", 0.0f);
             career.rows.push_back(row);
         }
     }
@@ -238,15 +296,17 @@ CareerRunner::Career CareerRunner::FromText(const std::string& text) {
 
 std::string CareerRunner::Table(const Career& career) {
     std::string out =
-        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought |\n"
-        "|---:|---:|---|---:|---:|---:|---:|---:|---|\n";
+        "| battle | level | result | length (s) | shots | coins left | dearest slot | gems after | bought | stars | idle (s) |\n"
+        "|---:|---:|---|---:|---:|---:|---:|---:|---|---:|---:|\n";
     char line[256];
     for (const Row& r : career.rows) {
         std::string bought;
         for (const std::string& b : r.bought) bought += (bought.empty() ? "" : ", ") + b;
         std::snprintf(line, sizeof line, "| %d | %d | %s | %.1f | %d | %d | %d | %d | ", r.battle, r.fakeLevel,
                       OutcomeText(r.outcome), r.seconds, r.shots, r.coinsLeft, r.dearestSlot, r.gemsAfter);
-        out += line + (bought.empty() ? std::string("-") : bought) + " |\n";
+        out += line + (bought.empty() ? std::string("-") : bought) + " | " + std::to_string(r.stars) + " | ";
+        std::snprintf(line, sizeof line, "%.1f |\n", r.idleSeconds);
+        out += line;
     }
     return out;
 }
@@ -259,6 +319,40 @@ std::string CareerRunner::SummaryLine(const Career& c) {
                   static_cast<int>(c.rows.size()), c.won, c.lost, c.furthest, c.medianSeconds, c.kindsOwned,
                   c.gemsSpent);
     return line;
+}
+
+CareerRunner::Curve CareerRunner::CurveOf(const Career& career) {
+    Curve curve;
+    int lastBattle = 0;  // rows go on at one battle number until it is won
+    int streak = 0;
+    for (const Row& r : career.rows) {
+        const bool first = r.fakeLevel != lastBattle;
+        if (first) {
+            ++curve.firstMeetings;
+            streak = 0;
+            if (r.outcome == Outcome::Win) ++curve.firstTryWins;
+        }
+        lastBattle = r.fakeLevel;
+        streak = r.outcome == Outcome::Win ? 0 : streak + 1;
+        if (streak > curve.longestStreak) {
+            curve.longestStreak = streak;
+            curve.streakBattle = r.fakeLevel;
+        }
+        if (r.idleSeconds >= kIdleBattleSeconds) ++curve.idleBattles;
+    }
+    return curve;
+}
+
+std::string CareerRunner::CurveLine(const Career& career) {
+    const Curve c = CurveOf(career);
+    char line[256];
+    std::snprintf(line, sizeof line, "Curve: first-try wins %d/%d, longest losing streak %d at battle %d, idle battles %d",
+                  c.firstTryWins, c.firstMeetings, c.longestStreak, c.streakBattle, c.idleBattles);
+    return line;
+}
+
+std::string CareerRunner::StarsLine(const Career& c) {
+    return "Stars: " + std::to_string(c.starsEarned) + " of " + std::to_string(c.starsPossible);
 }
 
 std::vector<CareerRunner::Career> CareerRunner::PlayMany(const Options& options, int careers, int jobs,
@@ -319,6 +413,14 @@ std::string CareerRunner::Overview(const std::vector<Career>& careers) {
                   "coins left %.2f times the dearest slot\n",
                   battles, won, battles ? 100.0 * won / battles : 0.0, furthestMin, furthestMax, median(seconds),
                   median(coinShare));
+    out += line;
+    int earned = 0, possible = 0;
+    for (const Career& c : careers) {
+        earned += c.starsEarned;
+        possible += c.starsPossible;
+    }
+    std::snprintf(line, sizeof line, "All careers' stars: %d of %d (%.0f %%)\n", earned, possible,
+                  possible ? 100.0 * earned / possible : 0.0);
     out += line;
     return out;
 }

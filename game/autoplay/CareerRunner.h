@@ -30,13 +30,29 @@ public:
         int dearestSlot = 0;  // the highest base price among the slots it showed
         int gemsAfter = 0;    // on coming back to the menu
         std::vector<std::string> bought;  // in the menu after the battle
+        // The longest idle stretch in game seconds: the launcher empty, no shot in flight, no slot of a
+        // fighting kind affordable (the money unit cannot fight), and the battle going on.
+        float idleSeconds = 0.0f;
+        int stars = 0;        // earned by the battle (0 when lost)
     };
+    // The course of a career: how often new battles fall at the first try, where it stalled longest
+    // and how many battles left the player with nothing to do.
+    struct Curve {
+        int firstMeetings = 0;  // battle numbers met for the first time
+        int firstTryWins = 0;   // of them, won at the first attempt
+        int longestStreak = 0;  // the most losses in a row at one battle number
+        int streakBattle = 0;   // that battle number
+        int idleBattles = 0;    // battles with an idle stretch of kIdleBattleSeconds or more
+    };
+    static constexpr float kIdleBattleSeconds = 20.0f;
     struct Career {
         unsigned seed = 0;
         std::vector<Row> rows;
         int won = 0;
         int lost = 0;
         int furthest = 0;  // the highest shown battle number won
+        int starsEarned = 0;    // in the battles won
+        int starsPossible = 0;  // three for every battle won
         float medianSeconds = 0.0f;
         int kindsOwned = 0;
         int gemsSpent = 0;
@@ -55,6 +71,11 @@ public:
     // "Career: N battles, W won, L lost, furthest battle F, median length X s, K kinds owned, G gems spent".
     static std::string Table(const Career& career);
     static std::string SummaryLine(const Career& career);
+    // "Curve: first-try wins F/T, longest losing streak S at battle B, idle battles I".
+    static Curve CurveOf(const Career& career);
+    static std::string CurveLine(const Career& career);
+    // "Stars: E of P": stars earned of those possible in the battles won.
+    static std::string StarsLine(const Career& career);
     // Careers of seeds S, S+1, ..., `jobs` at a time; `progress` (may be null) gets a line per career.
     static std::vector<Career> PlayMany(const Options& options, int careers, int jobs, std::FILE* progress);
     // One line per career and the figures the balance aims are stated in.

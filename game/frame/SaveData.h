@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/frame/CampaignSaveData.h"
 #include "game/frame/PlayerSaveData.h"
 
 namespace game {
@@ -12,12 +13,20 @@ struct SaveData {
     PlayerSaveData playerData;
     bool finishedTutorial = false;
     int enemiesPowerUpPercentage = 0;  // growth of enemies per battle, in percent
+    // Growth per battle once the first round (totalLevel battles) is over; -1: enemiesPowerUpPercentage
+    // all the way, which compounds beyond anything a player can meet.
+    int enemiesPowerUpAfterRound = -1;
+    // The tuning this record was made with: a save file older than the template has its tuning fields
+    // brought up to date once, keeping the player's progress (SaveUpdate).
+    int saveVersion = 0;
+    CampaignSaveData campaignSaveData;  // stars, chests and cosmetics (absent from older saves)
 
     // Zeroes gold and gems (an authoring action; the running game never calls it).
     void ResetData();
 
     // An enemy's template strength (hit points or weapon damage) in this battle: when fakeLevel is
-    // above 1, raised fakeLevel - 1 times by x <- x + x * enemiesPowerUpPercentage / 100.
+    // above 1, raised fakeLevel - 1 times by x <- x + x * enemiesPowerUpPercentage / 100; past the
+    // first round's totalLevel battles each further step uses enemiesPowerUpAfterRound when it is set.
     float EnemyPowerUp(float templateValue) const;
 
     bool operator==(const SaveData&) const = default;
@@ -28,6 +37,9 @@ struct SaveData {
         v("playerData", self.playerData);
         v("finishedTutorial", self.finishedTutorial);
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
+        v("enemiesPowerUpAfterRound", self.enemiesPowerUpAfterRound);
+        v("saveVersion", self.saveVersion);
+        v("campaignSaveData", self.campaignSaveData);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
+#include "game/frame/SaveUpdate.h"
 
 namespace game {
 
@@ -100,9 +101,18 @@ void SaveSystem::Load() {
                      " and kept the starting values");
         return;
     }
+    const SaveData tuning = saveData;
+    saveData.saveVersion = 0;  // a file without the key predates save versions
     std::vector<std::string> problems;
     RecordJson::Overwrite(saveData, doc, problems);
     LogProblems(engine::LogLevel::Warning, "the save file \"" + file.string() + "\"", problems);
+    if (SaveUpdate::Needed(tuning, saveData)) {
+        Log::Info("the save file \"" + file.string() + "\" (version " + std::to_string(saveData.saveVersion) +
+                  ") takes the game's tuning of version " + std::to_string(tuning.saveVersion) +
+                  "; its progress is kept");
+        saveData = SaveUpdate::Apply(tuning, saveData);
+        Save();
+    }
     ClampLevelIndex(saveData.playerData.levelSaveData, file);
 }
 

@@ -128,8 +128,12 @@ void ShooterController::ShootBubble() {
 }
 
 void ShooterController::SpawnBubble(BubbleType bubbleType) {
-    // A new purchase replaces the loaded unit.
-    if (bubble) bubble->Death(true, true);
+    // A new purchase replaces the loaded unit. It pops just above the launch point, where the new
+    // unit does not hide it.
+    if (bubble) {
+        bubble->GetNode().SetPosition(LaunchPosition() + glm::vec3(0.0f, kReplacedPopRise, 0.0f));
+        bubble->Death(true, true);
+    }
     bubble = BubblesManager::e_SpawnUnit.InvokeIfServed(LaunchPosition(), bubbleType, true);
     if (!bubble) return;
     bubble->SwitchDropShadow(false);

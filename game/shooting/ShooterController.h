@@ -31,6 +31,8 @@ public:
     // The pointer must be this far (world units) above the launch point (below it when inverted)
     // to start, steer or fire a shot.
     static constexpr float kDeadBand = 0.25f;
+    // How far (world units) above the launch point a replaced unit pops.
+    static constexpr float kReplacedPopRise = 1.1f;
 
     engine::Node* launchPoint = nullptr;
     engine::Node* aimTransform = nullptr;
@@ -58,11 +60,11 @@ public:
     void ShootBubble();
     // The launcher's squash: wider and flatter for 0.1 s, then back over 0.1 s.
     void ContactShake();
+    // Whether the pointer is on the shooting side of the launch point, beyond the dead band.
+    bool CheckMousePosition() const;
 
 private:
     static const Subscriptions<ShooterController> kSubscriptions;
-    // Whether the pointer is on the shooting side of the launch point, beyond the dead band.
-    bool CheckMousePosition() const;
     glm::vec3 PointerWorldPosition() const;
     glm::vec3 LaunchPosition() const;
     void Show(engine::Entity* model, bool active) const;

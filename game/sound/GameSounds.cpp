@@ -33,6 +33,10 @@ const char* GameSounds::Name(Cue cue) {
         case Cue::TutorialPanel: return "tutorial";
         case Cue::Unlock: return "unlock";
         case Cue::Upgrade: return "upgrade";
+        case Cue::Star1: return "star1";
+        case Cue::Star2: return "star2";
+        case Cue::Star3: return "star3";
+        case Cue::Chest: return "chest";
     }
     return "";
 }

@@ -32,6 +32,10 @@ enum class Cue {
     TutorialPanel, // a tutorial panel shows
     Unlock,        // a unit kind bought in the store
     Upgrade,       // an upgrade, a merge unlock or a price upgrade bought in the menu
+    Star1,         // the victory panel fills its first, second and third earned star
+    Star2,
+    Star3,
+    Chest,         // a star chest opens
 };
 
 class GameSounds {

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "game/frame/GameManager.h"
 #include "game/front/DangerZoneController.h"
 #include "game/grid/BubblesManager.h"
 #include "game/hud/EndUIController.h"
@@ -27,6 +28,7 @@ constinit const Subscriptions<SoundEventsController> SoundEventsController::kSub
     Serve<ShooterController::e_OnChangeShooter, &SoundEventsController::OnChangeShooter>{},
     Serve<BubblesManager::e_RemoveUnit, &SoundEventsController::OnRemoveUnit>{},
     Serve<DangerZoneController::e_OnDangerZoneStateChange, &SoundEventsController::OnDangerState>{},
+    Serve<GameManager::e_GameOver, &SoundEventsController::OnGameOver>{},
     Serve<EndUIController::e_ShowEndPanel, &SoundEventsController::OnShowEndPanel>{},
     Serve<UnitsStoreManager::e_UpdateCurrency, &SoundEventsController::OnStoreCurrency>{},
     Serve<UnitsStoreManager::e_OnUnitPurchase, &SoundEventsController::OnUnitPurchase>{},
@@ -37,6 +39,7 @@ void SoundEventsController::OnEnable() {
     engine::Button::SetPressObserver(&OnButtonPress);
     pressListener = this;
     inDanger = false;
+    battleOver = false;
 }
 
 void SoundEventsController::OnDisable() {
@@ -64,8 +67,10 @@ void SoundEventsController::OnChangeShooter(BubbleController* bubble) { GameSoun
 
 void SoundEventsController::OnRemoveUnit(BubbleController*) { GameSounds::Play(Cue::Pop); }
 
-// Sent every frame: a warning when a unit enters the zone, repeated while one stays in it.
+// Sent every frame: a warning when a unit enters the zone, repeated while one stays in it, until
+// the battle has ended.
 void SoundEventsController::OnDangerState(bool nowInDanger) {
+    if (battleOver) return;
     const float now = engine::Time::Elapsed();
     if (nowInDanger && (!inDanger || now - lastWarning >= dangerRepeat)) {
         GameSounds::Play(Cue::Danger);
@@ -73,6 +78,8 @@ void SoundEventsController::OnDangerState(bool nowInDanger) {
     }
     inDanger = nowInDanger;
 }
+
+void SoundEventsController::OnGameOver(bool, BubbleController*) { battleOver = true; }
 
 void SoundEventsController::OnShowEndPanel(bool win) {
     GameSounds::Play(win ? Cue::Victory : Cue::Defeat);

@@ -32,6 +32,7 @@ public:
     void OnChangeShooter(BubbleController* bubble);
     void OnRemoveUnit(BubbleController* unit);
     void OnDangerState(bool inDanger);
+    void OnGameOver(bool win, BubbleController* bubble);
     void OnShowEndPanel(bool win);
     void OnStoreCurrency(int amount);
     void OnUnitPurchase(BubbleType bubbleType);
@@ -40,6 +41,7 @@ private:
     static const Subscriptions<SoundEventsController> kSubscriptions;
     bool ducked = false;
     bool inDanger = false;
+    bool battleOver = false;  // the zone keeps reporting after the end; the alarm does not
     float lastWarning = 0.0f;
 };
 

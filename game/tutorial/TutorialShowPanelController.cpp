@@ -1,6 +1,7 @@
 #include "game/tutorial/TutorialShowPanelController.h"
 
 #include "engine/core/Entity.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/sound/GameSounds.h"
@@ -14,10 +15,26 @@ void TutorialShowPanelController::Describe(engine::TypeBuilder<TutorialShowPanel
         .Field("canvasGroup", &TutorialShowPanelController::canvasGroup).Required()
         .Field("fadeDuration", &TutorialShowPanelController::fadeDuration)
         .Field("buttoncanvasGroup", &TutorialShowPanelController::buttoncanvasGroup)
-        .Field("buttowWaitDuration", &TutorialShowPanelController::buttowWaitDuration);
+        .Field("buttowWaitDuration", &TutorialShowPanelController::buttowWaitDuration)
+        .Field("waitForRelease", &TutorialShowPanelController::waitForRelease);
 }
 
 void TutorialShowPanelController::StartTutorialObject() {
+    if (waitForRelease && engine::Input::GetMouseButton(0)) {
+        waitingForRelease = true;
+        return;
+    }
+    Open();
+}
+
+void TutorialShowPanelController::Update() {
+    // The frame of the release belongs to the launcher: the panel follows on the next one.
+    if (!waitingForRelease || engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0)) return;
+    waitingForRelease = false;
+    Open();
+}
+
+void TutorialShowPanelController::Open() {
     TutorialObjectController::StartTutorialObject();
     if (canvasGroup) {
         GameSounds::Play(Cue::TutorialPanel);
@@ -29,6 +46,7 @@ void TutorialShowPanelController::StartTutorialObject() {
 }
 
 void TutorialShowPanelController::CloseTutorialObject() {
+    waitingForRelease = false;
     TutorialObjectController::CloseTutorialObject();
     if (!canvasGroup) return;
     engine::CanvasGroup* group = canvasGroup;

@@ -1,7 +1,9 @@
 #include "game/units/BubbleController.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Random.h"
@@ -69,14 +71,37 @@ void BubbleController::Describe(engine::TypeBuilder<BubbleController>& t) {
 // ---------------------------------------------------------------------------------------------
 // Labels
 
-std::string BubbleController::HitPointsText(float hitPoints) {
-    // The shortest digits that read back as the same float, never in exponent form.
-    std::array<char, 64> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hitPoints, std::chars_format::fixed);
+namespace {
+
+// `value` with at most one decimal and no trailing ".0" (37.5, 6, 1509.6).
+std::string OneDecimal(double value) {
+    std::array<char, 32> buffer{};
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
     if (error != std::errc()) return "0";
     std::string text(buffer.data(), end);
-    if (text == "-0") text = "0";
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
     return text;
+}
+
+}  // namespace
+
+std::string BubbleController::HitPointsText(float hitPoints) {
+    if (!std::isfinite(hitPoints)) return "0";
+    const double magnitude = std::abs(static_cast<double>(hitPoints));
+    const std::string sign = hitPoints < 0.0f ? "-" : "";
+    // Six digits and more do not fit a label at a readable size: 123K, 1.2M, 12.3B.
+    if (std::round(magnitude) >= 100000.0) {
+        constexpr std::array<std::pair<double, const char*>, 3> kUnits{{{1e3, "K"}, {1e6, "M"}, {1e9, "B"}}};
+        for (std::size_t i = 0; i < kUnits.size(); ++i) {
+            const double scaled = magnitude / kUnits[i].first;
+            const double shown = scaled < 100.0 ? std::round(scaled * 10.0) / 10.0 : std::round(scaled);
+            if (shown < 1000.0 || i + 1 == kUnits.size()) return sign + OneDecimal(shown) + kUnits[i].second;
+        }
+    }
+    const double shown = std::round(magnitude * 10.0) / 10.0;
+    // A unit still alive never reads 0.
+    if (shown == 0.0) return hitPoints > 0.0f ? "0.1" : "0";
+    return sign + OneDecimal(shown);
 }
 
 std::string BubbleController::MoneyText(int value) { return std::to_string(value) + "$"; }
@@ -160,7 +185,7 @@ void BubbleController::LoadEnemy() {
         amount = game::RoundHalfEven(h);
         ShowMoney();
     }
-    if (healthText) healthText->SetText(std::to_string(game::RoundHalfEven(h)));
+    if (healthText) healthText->SetText(HitPointsText(static_cast<float>(game::RoundHalfEven(h))));
     if (weapon) weapon->LoadEnemyWeapon();
 }
 

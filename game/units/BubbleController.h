@@ -125,7 +125,8 @@ public:
     // The battle is over: this life's death, a fall already under way included, pays nothing.
     void ForgoReward() { rewardPaid = true; }
 
-    // The health label's text: the general decimal form (30, 37.5).
+    // The health label's text: whole values as they are (30), otherwise at most one decimal (37.5);
+    // a living unit never reads 0, and six digits and more are shortened (123K, 1.2M).
     static std::string HitPointsText(float hitPoints);
     // The money label's text: the amount followed by "$".
     static std::string MoneyText(int value);

@@ -197,7 +197,8 @@ def banner(band, tail, fold, stars):
     return svg(900, 260, s)
 
 
-def launcher():
+def launcher(body=BLUE, trim=GOLD, barrel=IRON):
+    """The launcher; the campaign's skins pass their own colours."""
     s = ""
     # wheels
     for x in (50, 210):
@@ -208,22 +209,22 @@ def launcher():
                            f"L{f(x - 34 * math.cos(r))},{f(150 - 34 * math.sin(r))}", WOOD["deep"], 5)
         s += circle(x, 150, 42, "none", 9, WOOD["shade"])
         s += circle(x, 150, 46, "none", 6) + circle(x, 150, 37, "none", 4)
-        s += circle(x, 150, 11, IRON["base"], 5)
+        s += circle(x, 150, 11, barrel["base"], 5)
     # base
     base = "M62,196 L82,104 Q86,92 100,92 L160,92 Q174,92 178,104 L198,196 Z"
-    s += path(base, BLUE["base"], 0)
-    s += path("M130,92 L160,92 Q174,92 178,104 L198,196 L130,196 Z", BLUE["shade"])
+    s += path(base, body["base"], 0)
+    s += path("M130,92 L160,92 Q174,92 178,104 L198,196 L130,196 Z", body["shade"])
     s += path(base, "none", 6)
-    s += rrect(72, 150, 116, 16, 8, GOLD["base"], 5)
+    s += rrect(72, 150, 116, 16, 8, trim["base"], 5)
     for x in (92, 130, 168):
-        s += circle(x, 158, 3.5, GOLD["deep"])
+        s += circle(x, 158, 3.5, trim["deep"])
     # barrel, seen from the front pointing up
-    s += rrect(84, 44, 92, 74, 20, IRON["base"], 6)
-    s += rrect(132, 48, 40, 66, 16, IRON["shade"])
+    s += rrect(84, 44, 92, 74, 20, barrel["base"], 6)
+    s += rrect(132, 48, 40, 66, 16, barrel["shade"])
     s += rrect(84, 44, 92, 74, 20, "none", 6)
-    s += rrect(80, 84, 100, 16, 8, GOLD["base"], 5)
+    s += rrect(80, 84, 100, 16, 8, trim["base"], 5)
     s += line_path("M98,62 V104", "#ffffff", 5, ' opacity="0.6"')
-    s += '<ellipse cx="130" cy="42" rx="56" ry="22" fill="' + IRON["light"] + f'" stroke="{OUT}" stroke-width="6"/>'
+    s += '<ellipse cx="130" cy="42" rx="56" ry="22" fill="' + barrel["light"] + f'" stroke="{OUT}" stroke-width="6"/>'
     s += '<ellipse cx="130" cy="44" rx="38" ry="13" fill="' + OUT + '"/>'
     s += '<ellipse cx="130" cy="47" rx="30" ry="8" fill="#1a1428"/>'
     return svg(260, 200, s)

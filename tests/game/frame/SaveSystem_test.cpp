@@ -54,7 +54,8 @@ const char* const kFirstRunFile =
     R"("healthUpgrade":{"upgradeType":1,"level":1,"originalValue":110.0,"addPercentage":10.0,"originalPrice":60,"priceAddPercentage":15},)"
     R"("attackRateUpgrade":{"upgradeType":2,"level":1,"originalValue":1.0,"addPercentage":5.0,"originalPrice":90,"priceAddPercentage":20}}],)"
     R"("priceInflationData":{"price":150,"value":100},"priceRecoveryData":{"price":150,"value":100}},)"
-    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8})";
+    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpAfterRound":-1,"saveVersion":0,)"
+    R"("campaignSaveData":{"levelStars":[],"openedChests":[],"ownedCosmetics":[],"launcherSkin":"","arenaBanner":""}})";
 
 // The tests below load against the small template above.
 class SaveSystemTest : public test::FrameTest {
@@ -83,6 +84,56 @@ TEST_F(SaveSystemTest, FirstRunSavesTheWholeTemplateInTheFileFormat) {
     // Reading it back changes nothing.
     SaveSystem::LoadSaveData();
     EXPECT_EQ(SaveSystem::saveData, templateData);
+}
+
+TEST_F(SaveSystemTest, AnOlderSaveTakesTheNewTuningOnceAndKeepsEveryProgressField) {
+    // The game's template is retuned (version 1): other enemy growth, dagger steps and merge price.
+    std::string retuned = kTemplate;
+    const std::string oldGrowth = R"("enemiesPowerUpPercentage": 8)";
+    retuned.replace(retuned.find(oldGrowth), oldGrowth.size(), R"("enemiesPowerUpPercentage": 9, "saveVersion": 1)");
+    test::WriteFile(assets.path / "_SaveSystem" / "SaveData.json", retuned);
+    const SaveData tuning = SaveSystem::LoadTemplate();
+    ASSERT_EQ(tuning.saveVersion, 1);
+
+    // A save from before: its own copy of the old tuning, and progress everywhere.
+    LogCapture log;
+    LoadFile(R"({"targetScene":"Home","playerData":{"levelSaveData":{"levelIndex":9,"fakeLevel":59,"totalLevel":15},)"
+             R"("playerCurrencySaveData":{"currentGold":3,"currentGems":1234},"unitsList":[)"
+             R"({"bubbleType":1,"isUnlocked":true,"unitMergeData":{"canMerge":true,"price":999},)"
+             R"("damageUpgrade":{"upgradeType":0,"level":7,"originalValue":55.0,"addPercentage":3.0,"originalPrice":5,"priceAddPercentage":1},)"
+             R"("healthUpgrade":{"upgradeType":1,"level":4},"attackRateUpgrade":{"upgradeType":2,"level":2}},)"
+             R"({"bubbleType":2,"isUnlocked":true},{"bubbleType":5,"isUnlocked":true}],)"
+             R"("priceInflationData":{"price":300,"value":90},"priceRecoveryData":{"price":450,"value":120}},)"
+             R"("finishedTutorial":true,"enemiesPowerUpPercentage":13})");
+    const SaveData& now = SaveSystem::saveData;
+    EXPECT_EQ(now.saveVersion, 1);
+    EXPECT_EQ(now.enemiesPowerUpPercentage, 9) << "the template's tuning";
+    EXPECT_TRUE(now.finishedTutorial);
+    EXPECT_EQ(now.playerData.levelSaveData, LevelSaveData(9, 59, 15));
+    EXPECT_EQ(now.playerData.playerCurrencySaveData.currentGems, 1234);
+    EXPECT_EQ(now.playerData.priceInflationData, PriceUpgradeData(300, 90));
+    EXPECT_EQ(now.playerData.priceRecoveryData, PriceUpgradeData(450, 120));
+    ASSERT_EQ(now.playerData.unitsList.size(), 3u) << "dagger, spear, and the shield the template does not know";
+    const UnitSaveData& dagger = now.playerData.unitsList[0];
+    const UnitSaveData& templateDagger = tuning.playerData.unitsList[0];
+    EXPECT_TRUE(dagger.isUnlocked);
+    EXPECT_TRUE(dagger.unitMergeData.canMerge);
+    EXPECT_EQ(dagger.unitMergeData.price, templateDagger.unitMergeData.price);
+    EXPECT_EQ(dagger.damageUpgrade.level, 7);
+    EXPECT_EQ(dagger.healthUpgrade.level, 4);
+    EXPECT_EQ(dagger.attackRateUpgrade.level, 2);
+    EXPECT_EQ(dagger.damageUpgrade.originalValue, templateDagger.damageUpgrade.originalValue);
+    EXPECT_EQ(dagger.damageUpgrade.priceAddPercentage, templateDagger.damageUpgrade.priceAddPercentage);
+    EXPECT_TRUE(now.playerData.unitsList[1].isUnlocked);
+    EXPECT_EQ(now.playerData.unitsList[2].bubbleType, BubbleType::Shield);
+    EXPECT_TRUE(log.Contains("takes the game's tuning of version 1"));
+
+    // Written at once, and only once: the next start reads it as it is.
+    const SaveData updated = now;
+    log.Clear();
+    SaveSystem::LoadSaveData();
+    EXPECT_EQ(SaveSystem::saveData, updated);
+    EXPECT_FALSE(log.Contains("takes the game's tuning"));
 }
 
 TEST_F(SaveSystemTest, FileOverwritesKeyByKey) {

@@ -126,6 +126,23 @@ TEST(SaveDataTest, EnemiesGrowFromTheSecondBattleOn) {
     }
 }
 
+TEST(SaveDataTest, PastTheFirstRoundEnemiesGrowAtTheSlowerRate) {
+    struct Case {
+        int afterRound, fakeLevel;
+        float expected;
+    };
+    SaveData data;
+    data.enemiesPowerUpPercentage = 10;
+    data.playerData.levelSaveData.totalLevel = 3;
+    // 100 -> 110 -> 121 in the first round (battles 1-3) whatever the later rate; then 5 % a battle.
+    for (const Case& c : {Case{5, 3, 121.0f}, Case{5, 2, 110.0f}, Case{5, 4, 127.05f}, Case{5, 5, 133.4025f},
+                          Case{0, 9, 121.0f}, Case{-1, 4, 133.1f}, Case{0, std::numeric_limits<int>::max(), 121.0f}}) {
+        data.enemiesPowerUpAfterRound = c.afterRound;
+        data.playerData.levelSaveData.fakeLevel = c.fakeLevel;
+        EXPECT_FLOAT_EQ(data.EnemyPowerUp(100.0f), c.expected) << c.afterRound << " at battle " << c.fakeLevel;
+    }
+}
+
 TEST(SaveDataTest, ResetZeroesGoldAndGemsOnly) {
     SaveData data;
     data.playerData.playerCurrencySaveData = PlayerCurrencySaveData(5, 9);

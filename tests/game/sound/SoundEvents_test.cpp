@@ -180,6 +180,21 @@ TEST_F(SoundBattle, TheDangerWarningRepeatsWhileAUnitStaysInTheZone) {
     EXPECT_EQ(Requested("danger"), 4);
 }
 
+TEST_F(SoundBattle, TheDangerWarningStopsOnceTheBattleHasEnded) {
+    Load();
+    auto danger = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            DangerZoneController::e_OnDangerZoneStateChange.Invoke(true);
+            world.Step();
+        }
+    };
+    danger(1.0f);
+    EXPECT_EQ(Requested("danger"), 1);
+    GameManager::e_GameOver.Invoke(false, nullptr);  // the zone keeps reporting behind the panels
+    danger(10.0f);
+    EXPECT_EQ(Requested("danger"), 1);
+}
+
 TEST_F(SoundBattle, VictorySoundsOnceAndLowersTheMusicUntilTheBattleIsLeft) {
     Load();
     EndUIController::e_ShowEndPanel.Invoke(true);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/frame/GameManager.h"
@@ -105,6 +106,46 @@ TEST_F(PanelTest, ReopeningDuringTheFadeOutKeepsThePanelShown) {
     world.StepSeconds(1.0f);
     EXPECT_TRUE(PanelOf(0).ActiveSelf());
     EXPECT_FLOAT_EQ(steps[0]->canvasGroup->alpha, 1.0f);
+}
+
+TEST_F(PanelTest, APanelWaitingForTheReleaseOpensOnTheFrameAfterIt) {
+    Build();
+    steps[1]->waitForRelease = true;
+    steps[1]->SetStopTime(true);
+    TutorialSystem::e_Advance.Invoke();  // close step 0
+    world.Press(540, 600);               // an aim under way
+    world.Step();
+    world.Release(540, 1200);  // a release queued before the next advance is seen in the frame after it
+    TutorialSystem::e_Advance.Invoke();
+    EXPECT_TRUE(steps[1]->IsWaitingForRelease());
+    EXPECT_FALSE(steps[1]->isOpened);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f) << "the drag's release still has game time to shoot in";
+    world.Step();  // the release frame: the launcher's
+    EXPECT_FALSE(PanelOf(1).ActiveSelf());
+    world.Step();
+    EXPECT_TRUE(steps[1]->isOpened);
+    EXPECT_TRUE(PanelOf(1).ActiveSelf());
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+}
+
+TEST_F(PanelTest, APanelWaitingForTheReleaseOpensAtOnceWithNoButtonHeldAndNeverAfterTheBattle) {
+    Build();
+    for (PanelStep* step : steps) step->waitForRelease = true;
+    TutorialSystem::e_Advance.Invoke();  // close step 0
+    TutorialSystem::e_Advance.Invoke();  // nothing held (a drag left on over the UI holds nothing)
+    EXPECT_TRUE(steps[1]->isOpened);
+
+    Build();
+    for (PanelStep* step : steps) step->waitForRelease = true;
+    TutorialSystem::e_Advance.Invoke();
+    world.Press(540, 600);
+    world.Step();
+    TutorialSystem::e_Advance.Invoke();
+    GameManager::e_GameOver.Invoke(false, nullptr);
+    world.Release(540, 1200);
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(steps[1]->isOpened);
+    EXPECT_FALSE(PanelOf(1).ActiveSelf());
 }
 
 TEST(TutorialFinishTest, WritesTheFinishedFlagAtOnce) {

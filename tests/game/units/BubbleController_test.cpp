@@ -35,10 +35,19 @@ protected:
     GridWorld g;
 };
 
-TEST(UnitLabels, HitPointsReadAsPlainDecimalsAndMoneyEndsInADollar) {
+TEST(UnitLabels, HitPointsShowTheDigitsAPlayerNeedsAndMoneyEndsInADollar) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {30.0f, "30"}, {37.5f, "37.5"}, {43.2f, "43.2"}, {0.1f, "0.1"}, {1000000.0f, "1000000"},
-        {-2.5f, "-2.5"}, {0.0f, "0"}, {121.0f, "121"}};
+        // whole values as they are
+        {30.0f, "30"}, {121.0f, "121"}, {0.0f, "0"}, {99999.0f, "99999"},
+        // at most one decimal, no trailing ".0": the float noise players met
+        {37.5f, "37.5"}, {43.2f, "43.2"}, {0.1f, "0.1"}, {1509.5989f, "1509.6"}, {25.250015f, "25.3"},
+        {6.0400105f, "6"}, {117.01578f, "117"}, {43.2f - 0.7f, "42.5"}, {-2.5f, "-2.5"}, {-0.04f, "0"},
+        // a living unit never reads 0
+        {0.04f, "0.1"}, {0.0001f, "0.1"},
+        // six digits and more are shortened
+        {100000.0f, "100K"}, {123456.0f, "123K"}, {999999.0f, "1M"}, {1000000.0f, "1M"},
+        {1234567.0f, "1.2M"}, {12345678.0f, "12.3M"}, {123456789.0f, "123M"}, {4.5e9f, "4.5B"},
+        {-250000.0f, "-250K"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(BubbleController::HitPointsText(value), text) << value;
     EXPECT_EQ(BubbleController::MoneyText(43), "43$");
 }
