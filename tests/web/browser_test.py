@@ -158,6 +158,17 @@ def frame_intervals(tab, count):
     }})()''')
 
 
+def blue_share(picture, box=(230, 225, 310, 285)):
+    """The share of clearly blue pixels (the player's units) in a box of a 540 x 960 page screenshot."""
+    x0, y0, x1, y1 = box
+    blue = 0
+    for row in picture[2][y0:y1]:
+        for x in range(x0, x1):
+            r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+            blue += b > r + 60 and b > g + 20
+    return blue / ((x1 - x0) * (y1 - y0))
+
+
 def p99(values):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(0.99 * len(ordered)))]
@@ -197,11 +208,10 @@ def tutorial_and_touch(s):
     s.drag(tab, (540, 1320), (540, 620))  # from just above the cannon, up through the gap in the enemy line
     s.frames_after(tab, 150)
     grid_after = png.read(s.shot(tab, 'web-after-shot.png'))
-    # The unit flew up and stuck in the grid: the battlefield above the danger line looks different.
-    region = lambda p: (WIDTH, 200, p[2][280:480])  # noqa: E731 - rows of the grid's lower part
-    changed = png.difference(region(grid_before), region(grid_after))
-    print(f'  the lower part of the grid changed by {100 * changed:.1f} % after the shot')
-    expect(changed > 0.01, 'the shot changed nothing in the grid')
+    # The unit flew up through the gap and stuck at the top of the grid, under the wall: blue there now.
+    blue_before, blue_after = blue_share(grid_before), blue_share(grid_after)
+    print(f'  blue at the top of the gap: {100 * blue_before:.0f} % before the shot, {100 * blue_after:.0f} % after')
+    expect(blue_before < 0.03 and blue_after > 0.1, 'the shot unit did not land at the top of the gap')
     expect(s.files(tab) != before, 'nothing in the data folder changed while the battle was played by touch')
 
 

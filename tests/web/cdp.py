@@ -119,7 +119,10 @@ class Tab:
         """Waits until the expression is truthy in the page, and returns its value."""
         end = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError:  # the page is navigating: ask again once it is there
+                value = None
             if value:
                 return value
             if time.monotonic() > end:
