@@ -1,7 +1,10 @@
 // Bubble Siege: command line, window or headless, the run loop.
 #include <SDL.h>
 
+#include <signal.h>
 #include <stdlib.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/BrowserFrame.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/JsonlAnalytics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/ContactSheet.h"
@@ -51,6 +55,20 @@ using namespace game;
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Set by SIGINT or SIGTERM during a replay, so that it ends as a finished one does (its temporary
+// data folder removed) instead of dying on the spot.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+void StopOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one short frame
 
 int Validate() {
@@ -197,7 +215,7 @@ void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::Repl
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (player.Frame() < frames) {
-        if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
+        if (!window.PollEvents() || engine::SceneManager::QuitRequested() || stopRequested) break;
         int steps = paused ? 0 : 1;
         for (SDL_Keycode key : window.KeysPressed()) {
             if (key == SDLK_p) {
@@ -247,10 +265,44 @@ void RecordIntoDataFolder(engine::ReplayRecorder& recorder, const engine::Replay
     std::error_code ec;
     if (!fs::is_directory(engine::Storage::DataFolder(), ec)) return;  // already warned: nothing is kept this time
     const fs::path folder = engine::Storage::DataFolder() / "replays";
-    fs::create_directories(folder, ec);
-    if (fs::exists(folder / "last.replay", ec)) fs::rename(folder / "last.replay", folder / "previous.replay", ec);
     std::string error;
-    if (!recorder.Open(folder / "last.replay", header, error)) engine::Log::Warning("no replay of this run: " + error);
+    if (!engine::Storage::MakeRealFolder(folder, error)) {  // a linked folder would lead the replays elsewhere
+        engine::Log::Warning("no replay of this run: " + error);
+        return;
+    }
+    const fs::path last = folder / "last.replay";
+    const fs::file_status was = fs::symlink_status(last, ec);
+    if (fs::is_symlink(was)) {  // never followed: set aside as found
+        if (auto moved = engine::Storage::MoveAside(last, ".link-"))
+            engine::Log::Warning("\"" + last.string() + "\" was a link; moved it to \"" + moved->string() + "\"");
+    } else if (fs::exists(was)) {
+        fs::rename(last, folder / "previous.replay", ec);
+    }
+    if (!recorder.Open(last, header, error)) engine::Log::Warning("no replay of this run: " + error);
+}
+
+// The files the game keeps in its data folder, which no output option may name.
+std::vector<std::filesystem::path> KeptFiles() {
+    const std::filesystem::path replays = engine::Storage::DataFolder() / "replays";
+    return {SaveSystem::SavePath(), SettingsPath(), engine::JsonlAnalytics::FilePath(), engine::Storage::DataPath(".lock"),
+            replays / "last.replay", replays / "previous.replay"};
+}
+
+// An output option naming a file the game keeps (in any spelling, through a link or a hard link)
+// would destroy the player's progress: it is refused.
+bool RefuseKeptFiles(const engine::CommandLine& cl) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--record", &cl.record}, {"--screenshot", &cl.screenshot}, {"--contact-sheet", &cl.contactSheet}};
+    for (const auto& [option, value] : outputs) {
+        if (!*value) continue;  // (the data folder is not even looked for without an output option)
+        for (const std::filesystem::path& kept : KeptFiles())
+            if (engine::Storage::SameFile(**value, kept)) {
+                std::fprintf(stderr, "bubble-siege: %s: \"%s\" is the game's own \"%s\" in the data folder; choose another file\n",
+                             option, engine::Log::Printable(**value, 1024).c_str(), kept.filename().string().c_str());
+                return true;
+            }
+    }
+    return false;
 }
 
 // Starts this run's recordings (the header is the data folder as it is now, before the save loads):
@@ -272,10 +324,7 @@ bool StartRecording(const std::optional<std::string>& recordFile, const std::str
         }
         engine::Input::AddTap(toFile);
     }
-    // --record into replays/last.replay itself is that recording already.
-    std::error_code ec;
-    const auto last = std::filesystem::weakly_canonical(engine::Storage::DataFolder() / "replays" / "last.replay", ec);
-    if (!recordFile || std::filesystem::weakly_canonical(*recordFile, ec) != last) RecordIntoDataFolder(toDataFolder, header);
+    RecordIntoDataFolder(toDataFolder, header);  // (--record never names it: refused at the start)
     if (toDataFolder.IsOpen()) engine::Input::AddTap(toDataFolder);
     return true;
 }
@@ -384,6 +433,7 @@ int main(int argc, char** argv) {
     std::filesystem::path replayFolder;
     bool replayFolderIsTemporary = false;
     if (cl.replay) {
+        StopOnInterrupt();
         std::string error;
         if (!replay.Load(*cl.replay, error) ||
             !MakeReplayFolder(cl.dataDir, replayFolder, replayFolderIsTemporary, error)) {
@@ -393,8 +443,8 @@ int main(int argc, char** argv) {
         cl.dataDir = replayFolder.string();
         cl.seed = replay.header.seed;
         if (replay.header.gameVersion != BUBBLE_VERSION)
-            engine::Log::Warning("the replay was recorded by Bubble Siege " + replay.header.gameVersion + ", this is " +
-                                 BUBBLE_VERSION + "; it may play out differently");
+            engine::Log::Warning("the replay was recorded by Bubble Siege \"" + engine::Log::Printable(replay.header.gameVersion) +
+                                 "\", this is " + BUBBLE_VERSION + "; it may play out differently");
     }
     struct FolderCleanup {
         std::filesystem::path folder;
@@ -405,10 +455,19 @@ int main(int argc, char** argv) {
     } cleanup{replayFolderIsTemporary ? replayFolder : std::filesystem::path()};
 
     if (cl.seed) engine::Random::Seed(*cl.seed);
-    if (cl.dataDir && !engine::Storage::SetDataFolder(*cl.dataDir)) {
-        std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n", cl.dataDir->c_str());
-        return 2;
+    if (cl.dataDir) {
+        for (const std::filesystem::path& content : {engine::Content::Root(), engine::Content::GeneratedRoot()})
+            if (const std::string wrong = engine::Storage::CheckDataFolder(*cl.dataDir, content); !wrong.empty()) {
+                std::fprintf(stderr, "bubble-siege: --data-dir: %s\n", engine::Log::Printable(wrong, 2048).c_str());
+                return 2;
+            }
+        if (!engine::Storage::SetDataFolder(*cl.dataDir)) {
+            std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n",
+                         engine::Log::Printable(*cl.dataDir, 1024).c_str());
+            return 2;
+        }
     }
+    if (RefuseKeptFiles(cl)) return 2;
     if (cl.replay) {
         std::string error;
         if (!SeedReplayFolder(replay.header, error)) {
@@ -477,7 +536,7 @@ int main(int argc, char** argv) {
     int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
     if (start < 0) {
         std::fprintf(stderr, "bubble-siege: %sno scene named \"%s\"\n", cl.replay ? "the replay starts in " : "",
-                     cl.scene->c_str());
+                     engine::Log::Printable(*cl.scene).c_str());
         return 2;
     }
 
@@ -517,7 +576,7 @@ int main(int argc, char** argv) {
         if (window)
             RunReplayWindowed(eng, *window, player, platform.render, frames, cl.paused, stats.get());
         else
-            while (player.Frame() < frames && !engine::SceneManager::QuitRequested())
+            while (player.Frame() < frames && !engine::SceneManager::QuitRequested() && !stopRequested)
                 TimedFrame(eng, player.Delta(), nullptr, stats.get());
         engine::Log::Info("Replay played " + std::to_string(player.Frame()) + " of " + std::to_string(replay.frameCount) +
                           " frames");

@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -516,6 +517,44 @@ bool Content::RegisterBuildList(std::vector<std::string>& errors) {
     return true;
 }
 
+namespace {
+
+// The .json files under `folder`, in its folders too (not those behind links), in a stable order.
+// Every entry that cannot be read (a folder without permission, a link that leads nowhere or in a
+// loop) is a problem in `errors`, so that nothing is skipped in silence.
+void ListJsonFiles(const fs::path& folder, std::vector<fs::path>& files, std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(folder, ec))) return;
+    auto cannotRead = [&errors](const fs::path& p, const std::error_code& e) {
+        errors.push_back(p.string() + ": cannot be read (" + e.message() + ")");
+    };
+    std::vector<fs::path> entries;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return cannotRead(folder, ec);
+    for (; it != fs::directory_iterator(); it.increment(ec)) entries.push_back(it->path());
+    if (ec) cannotRead(folder, ec);
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& entry : entries) {
+        const fs::file_status own = fs::symlink_status(entry, ec);
+        if (ec) {
+            cannotRead(entry, ec);
+            continue;
+        }
+        if (fs::is_directory(own)) {
+            ListJsonFiles(entry, files, errors);
+            continue;
+        }
+        const fs::file_status target = fs::status(entry, ec);
+        if (ec) {
+            cannotRead(entry, ec);
+            continue;
+        }
+        if (fs::is_regular_file(target) && entry.extension() == ".json") files.push_back(entry);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> Content::ValidateAll() {
     std::vector<std::string> errors;
     json build;
@@ -524,7 +563,10 @@ std::vector<std::string> Content::ValidateAll() {
         for (const json& n : build["scenes"])
             if (n.is_string()) listed.push_back(n.get<std::string>());
     for (const std::string& name : listed)
-        if (!fs::exists(ScenePath(name))) errors.push_back(ScenePath(name).string() + ": listed in build.json but missing");
+        if (std::error_code ec; !fs::exists(fs::status(ScenePath(name), ec)))
+            errors.push_back(ScenePath(name).string() +
+                             (ec && ec != std::errc::no_such_file_or_directory ? ": cannot be read (" + ec.message() + ")"
+                                                                               : ": listed in build.json but missing"));
 
     // A template may leave a required field to its instances; it is checked where it is used.
     auto check = [&errors](const json& doc, const std::string& label, bool checkRequired) {
@@ -532,20 +574,17 @@ std::vector<std::string> Content::ValidateAll() {
         Scene::ConstructionScope scope(scratch, false);
         BuildDocument(doc, label, scratch, errors, checkRequired, nullptr);
     };
-    std::error_code ec;
     for (const char* folder : {"scenes", "templates"}) {
-        if (!fs::exists(Root() / folder)) continue;
-        for (auto it = fs::recursive_directory_iterator(Root() / folder, ec); it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (ec) break;
-            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-            if (it->path().filename() == "build.json") continue;
+        std::vector<fs::path> files;
+        ListJsonFiles(Root() / folder, files, errors);
+        for (const fs::path& file : files) {
+            if (file.filename() == "build.json") continue;
             json doc;
-            if (!ReadJson(it->path(), doc, errors)) continue;
+            if (!ReadJson(file, doc, errors)) continue;
             if (std::string(folder) == "templates")
-                check(json{{"entities", json::array({doc})}}, it->path().string(), false);
+                check(json{{"entities", json::array({doc})}}, file.string(), false);
             else
-                check(doc, it->path().string(), true);
+                check(doc, file.string(), true);
         }
     }
     return errors;

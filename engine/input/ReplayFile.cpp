@@ -166,8 +166,16 @@ void ReplayFile::EncodeRecord(std::string& out, std::uint32_t quietFrames, const
 bool ReplayFile::Load(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = name + ": no such replay file";
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+        if (std::filesystem::is_directory(status))
+            error = name + ": is a folder, not a replay file";
+        else if (std::filesystem::exists(status))
+            error = name + ": not a regular file";
+        else if (ec && ec != std::errc::no_such_file_or_directory)
+            error = name + ": cannot read the replay (" + ec.message() + ")";
+        else
+            error = name + ": no such replay file";
         return false;
     }
     const auto size = std::filesystem::file_size(file, ec);

@@ -1,5 +1,9 @@
 #include "engine/input/ReplayRecorder.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -14,9 +18,18 @@ ReplayRecorder::~ReplayRecorder() { Close(); }
 bool ReplayRecorder::Open(const std::filesystem::path& file, const ReplayFile::Header& header, std::string& error) {
     Close();
     const std::string head = ReplayFile::EncodeHeader(header);
-    out = std::fopen(file.string().c_str(), "wb");
+    // A new file beside the old one, put in its place once it holds the header: an existing file is
+    // replaced whole, and a link in the way is replaced, never written through. It then grows in place.
+    std::string temp = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd >= 0) ::fchmod(fd, 0644);
+    out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!out) {
         error = file.string() + ": cannot write the replay (" + std::strerror(errno) + ")";
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+        }
         return false;
     }
     path = file;
@@ -27,9 +40,11 @@ bool ReplayRecorder::Open(const std::filesystem::path& file, const ReplayFile::H
     progressAt = static_cast<long>(head.size());
     const auto progress = ReplayFile::EncodeProgress(0, 0, streamCrc);
     if (std::fwrite(head.data(), 1, head.size(), out) != head.size() ||
-        std::fwrite(progress.data(), 1, progress.size(), out) != progress.size() || std::fflush(out) != 0) {
+        std::fwrite(progress.data(), 1, progress.size(), out) != progress.size() || std::fflush(out) != 0 ||
+        ::rename(temp.c_str(), file.c_str()) != 0) {
         error = file.string() + ": cannot write the replay (" + std::strerror(errno) + ")";
         std::fclose(out);
+        ::unlink(temp.c_str());
         out = nullptr;
         return false;
     }

@@ -21,7 +21,7 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    // Creates (or replaces) the file and writes the header; false with the reason in `error`.
+    // Creates the file, or replaces it atomically, with the header; false with the reason in `error`.
     bool Open(const std::filesystem::path& file, const ReplayFile::Header& header, std::string& error);
     void Close();
     bool IsOpen() const { return out != nullptr; }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -14,11 +16,21 @@
 namespace engine {
 namespace {
 
+<<<<<<< HEAD
 #ifdef __EMSCRIPTEN__
 constexpr bool kOwnThread = false;  // a browser page has no threads here: each text is written at once
 #else
 constexpr bool kOwnThread = true;
 #endif
+=======
+using Clock = std::chrono::steady_clock;
+
+// The pause before the next try of a write that failed `failures` times in a row.
+Clock::duration RetryPause(int failures) {
+    const int doublings = std::clamp(failures - 1, 0, 5);
+    return std::min<Clock::duration>(std::chrono::seconds(1 << doublings), std::chrono::seconds(30));
+}
+>>>>>>> main
 
 class Writer {
 public:
@@ -26,55 +38,108 @@ public:
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            for (Job& job : pending) job.due = Clock::now();  // one last try of each before the end
         }
         wake.notify_all();
         if (thread.joinable()) thread.join();
     }
 
+<<<<<<< HEAD
     void Queue(const std::filesystem::path& file, std::function<std::string()> makeText) {
         Report();  // earlier failures: this write's own can only show at a later call
         if (!kOwnThread) {
             Write({file, std::move(makeText)});
             return;
         }
+=======
+    void Queue(const std::filesystem::path& file, std::function<std::string()> makeText, bool remakeFolder) {
+        Report();  // earlier outcomes: this write's own can only show at a later call
+>>>>>>> main
         {
             std::lock_guard lock(mutex);
             if (!thread.joinable()) thread = std::thread([this] { Run(); });
-            bool replaced = false;
-            for (Job& job : pending)
-                if (job.file == file) {
-                    job.makeText = std::move(makeText);
-                    replaced = true;
-                    break;
-                }
-            if (!replaced) pending.push_back({file, std::move(makeText)});
+            auto it = std::find_if(pending.begin(), pending.end(), [&](const Job& j) { return j.file == file; });
+            if (it != pending.end()) {
+                it->makeText = std::move(makeText);  // a failing file keeps its pause
+            } else {
+                pending.push_back({file, std::move(makeText), remakeFolder, 0, Clock::now()});
+            }
         }
         wake.notify_all();
     }
 
     bool Wait() {
+        bool anyFailing = false;
         {
             std::unique_lock lock(mutex);
-            done.wait(lock, [this] { return pending.empty() && !busy; });
+            done.wait(lock, [this] { return !busy && !AnyDue(); });
+            anyFailing = std::any_of(pending.begin(), pending.end(), [](const Job& j) { return j.failures > 0; });
         }
-        return Report();
+        return Report() && !anyFailing;
+    }
+
+    bool RetryNow() {
+        {
+            std::lock_guard lock(mutex);
+            for (Job& job : pending) job.due = Clock::now();
+        }
+        wake.notify_all();
+        return Wait();
+    }
+
+    // Passes on the outcomes found so far; true when none was a failure.
+    bool Report() {
+        {
+            std::lock_guard lock(mutex);
+            reported.swap(outcomes);
+        }
+        bool allWritten = true;
+        for (const Outcome& o : reported) {
+            Storage::NoteWrite(o.file, o.ok, o.why);
+            allWritten = allWritten && o.ok;
+        }
+        reported.clear();
+        return allWritten;
     }
 
 private:
     struct Job {
         std::filesystem::path file;
         std::function<std::string()> makeText;
+        bool remakeFolder = false;
+        int failures = 0;  // in a row
+        Clock::time_point due;
     };
+    struct Outcome {
+        std::filesystem::path file;
+        bool ok = false;
+        std::string why;
+    };
+
+    bool AnyDue() const {
+        const auto now = Clock::now();
+        return std::any_of(pending.begin(), pending.end(), [&](const Job& j) { return j.due <= now; });
+    }
 
     void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !pending.empty(); });
-            if (pending.empty()) return;  // stopping, nothing left
-            Job job = std::move(pending.front());
-            pending.erase(pending.begin());
+            if (pending.empty()) {
+                if (stopping) return;
+                wake.wait(lock);
+                continue;
+            }
+            auto next = std::min_element(pending.begin(), pending.end(),
+                                         [](const Job& a, const Job& b) { return a.due < b.due; });
+            if (next->due > Clock::now()) {
+                wake.wait_until(lock, next->due);
+                continue;
+            }
+            Job job = std::move(*next);
+            pending.erase(next);
             busy = true;
             lock.unlock();
+<<<<<<< HEAD
             Write(std::move(job));
             lock.lock();
             busy = false;
@@ -106,14 +171,40 @@ private:
         return found.empty();
     }
 
+=======
+            std::string error;
+            bool ok = false;
+            try {
+                ok = Storage::TryWriteText(job.file, job.makeText(), error, job.remakeFolder);
+            } catch (const std::exception& e) {
+                error = std::string("its text could not be made: ") + e.what();
+            }
+            lock.lock();
+            busy = false;
+            outcomes.push_back({job.file, ok, std::move(error)});
+            if (!ok) {
+                const int failures = job.failures + 1;
+                const Clock::time_point due = Clock::now() + RetryPause(failures);
+                auto newer = std::find_if(pending.begin(), pending.end(), [&](const Job& j) { return j.file == job.file; });
+                std::error_code ec;
+                if (newer != pending.end()) {  // a newer text came meanwhile: it waits out the pause
+                    newer->failures = failures;
+                    newer->due = std::max(newer->due, due);
+                } else if (!stopping && (job.remakeFolder || std::filesystem::is_directory(job.file.parent_path(), ec))) {
+                    job.failures = failures;  // (a folder that is gone for good has nothing to try again into)
+                    job.due = due;
+                    pending.push_back(std::move(job));
+                }
+            }
+            done.notify_all();
+        }
+    }
+
+>>>>>>> main
     std::mutex mutex;
     std::condition_variable wake, done;
     std::vector<Job> pending;
-    struct Failure {
-        std::filesystem::path file;
-        std::string why;
-    };
-    std::vector<Failure> failures;
+    std::vector<Outcome> outcomes, reported;
     bool busy = false;
     bool stopping = false;
     std::thread thread;
@@ -141,13 +232,17 @@ Writer& TheWriter() {
 }  // namespace
 
 void FileWriter::Queue(const std::filesystem::path& file, std::string text) {
-    TheWriter().Queue(file, [text = std::move(text)] { return text; });
+    TheWriter().Queue(file, [text = std::move(text)] { return text; }, Storage::InDataFolder(file));
 }
 
 void FileWriter::Queue(const std::filesystem::path& file, std::function<std::string()> makeText) {
-    TheWriter().Queue(file, std::move(makeText));
+    TheWriter().Queue(file, std::move(makeText), Storage::InDataFolder(file));
 }
 
 bool FileWriter::Wait() { return TheWriter().Wait(); }
+
+void FileWriter::Poll() { TheWriter().Report(); }
+
+bool FileWriter::RetryNow() { return TheWriter().RetryNow(); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 
@@ -86,11 +87,14 @@ bool ContactSheet::Write(Engine& engine, const std::vector<int>& sceneIndices, c
             CopyCentred(sdl.get(), e->fill, e->size, x + kThumbWidth / 2, y + kThumbHeight + kLabelHeight / 2);
     }
     SDL_RenderPresent(sdl.get());
-    if (IMG_SavePNG(sheet.get(), file.c_str()) != 0) {
-        error = "cannot write \"" + file + "\": " + IMG_GetError();
+    std::string why;
+    const bool ok = Storage::ReplaceFile(file, [&sheet](const std::filesystem::path& temp, std::string& e) {
+        if (IMG_SavePNG(sheet.get(), temp.c_str()) == 0) return true;
+        e = IMG_GetError();
         return false;
-    }
-    return true;
+    }, why);
+    if (!ok) error = "cannot write \"" + file + "\": " + why;
+    return ok;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprites.h"
@@ -368,11 +369,15 @@ bool Renderer::SavePng(const std::string& path, std::string& error) const {
         return false;
     }
     SDL_RenderFlush(sdl);
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
+    // Written beside the file and renamed over it: an existing file is replaced whole or not at all.
+    std::string why;
+    const bool ok = Storage::ReplaceFile(path, [this](const std::filesystem::path& temp, std::string& e) {
+        if (IMG_SavePNG(surface, temp.c_str()) == 0) return true;
+        e = IMG_GetError();
         return false;
-    }
-    return true;
+    }, why);
+    if (!ok) error = "cannot write " + path + ": " + why;
+    return ok;
 }
 
 glm::vec4 Renderer::PixelAt(int x, int y) const {

@@ -44,9 +44,6 @@ namespace game {
 // the int range gives the nearest end of it; NaN gives 0.
 int RoundHalfEven(float value);
 
-// new = old + (percent * old) / 100 in 32-bit integers, the division truncating toward zero.
-inline std::int32_t PercentStep(std::int32_t old, std::int32_t percent) { return old + (percent * old) / 100; }
-
 // x <- x + x * percent / 100 in 32-bit floats, `times` times, step by step. It costs O(1) for any
 // `times`: stepping ends once a step changes nothing, a value that leaves the float range stops at the
 // largest float of its sign, and past kExactSteps steps the rest is done as one power.

@@ -1,5 +1,7 @@
 #include "game/frame/SaveSystem.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,10 +22,16 @@ using engine::Storage;
 
 namespace {
 
-// Reads and parses a JSON object file; false with the reason when it is anything else.
-bool ReadObject(const fs::path& file, nlohmann::json& doc, std::string& error) {
+// Reads and parses a JSON object file; false with the reason when it is anything else. `cannotRead`
+// tells a file that could not be opened or read (its content unknown) from one that is bad.
+bool ReadObject(const fs::path& file, nlohmann::json& doc, std::string& error, bool* cannotRead = nullptr) {
     std::string text;
-    if (!Storage::ReadText(file, text, error)) return false;
+    int err = 0;
+    if (!Storage::ReadText(file, text, error, Storage::kMaxReadBytes, &err)) {
+        if (cannotRead) *cannotRead = err == EACCES || err == EPERM || err == EIO || err == EMFILE || err == ENFILE ||
+                                      err == ENOMEM || err == EAGAIN;
+        return false;
+    }
     if (!RecordJson::Parse(text, doc, error)) return false;
     if (!doc.is_object()) {
         error = "expected an object, found " + engine::JsonTypeName(doc);
@@ -88,14 +96,25 @@ void SaveSystem::LoadSaveData() {
 
 void SaveSystem::Load() {
     WaitForWrites();  // the file as last saved
+    oldSave.clear();
+    heldBack.clear();
     const fs::path file = SavePath();
     Storage::RemoveStaleTemporaries(file);
     if (!Storage::Exists(file)) return;
 
     nlohmann::json doc;
     std::string error;
-    if (!ReadObject(file, doc, error)) {
+    bool cannotRead = false;
+    if (!ReadObject(file, doc, error, &cannotRead)) {
+        if (cannotRead) {  // the progress in it may be fine: never set it aside or save over it
+            oldSave = file;
+            heldBack = "the save file could not be read (" + error + ")";
+            Log::Warning("the save file \"" + file.string() + "\" could not be read (" + error +
+                         "); left it where it is, playing from the starting values, and nothing is saved this time");
+            return;
+        }
         auto moved = Storage::MoveAside(file, ".corrupt-");
+        if (moved) oldSave = *moved;
         Log::Warning("the save file \"" + file.string() + "\" could not be read (" + error + "); " +
                      (moved ? "moved it to \"" + moved->string() + "\"" : std::string("left it where it is")) +
                      " and kept the starting values");
@@ -116,7 +135,21 @@ void SaveSystem::Load() {
     ClampLevelIndex(saveData.playerData.levelSaveData, file);
 }
 
+SaveStatus SaveSystem::Status() {
+    SaveStatus status;
+    status.oldSave = oldSave;
+    if (!heldBack.empty()) {
+        status.saving = false;
+        status.reason = heldBack;
+    } else if (const std::string* why = Storage::WriteFailure(SavePath())) {
+        status.saving = false;
+        status.reason = *why;
+    }
+    return status;
+}
+
 bool SaveSystem::Save() {
+    if (!heldBack.empty()) return false;  // said at load
     // Through the writer even when waiting for it: an older record still queued must not land last.
     // The writer makes the text from a copy, so records replaced before the disk is free cost no JSON.
     engine::FileWriter::Queue(SavePath(), [record = saveData] { return ToJson(record); });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frame/SaveData.h"
+#include "game/frame/SaveStatus.h"
 
 namespace game {
 
@@ -16,9 +17,11 @@ public:
 
     // Once per run, right after the first scene has loaded: the template, then the file over it.
     static void LoadSaveData();
-    // Overwrites saveData from the save file when there is one. A file that cannot be read or is
-    // not JSON is moved aside (save.json.corrupt-N) and saveData stays as it was; a value of the
-    // wrong type leaves its field as it was. Each problem is logged as a warning naming the file.
+    // Overwrites saveData from the save file when there is one. A file that is not a regular file,
+    // too large or not JSON is moved aside (save.json.corrupt-N) and saveData stays as it was; a value
+    // of the wrong type leaves its field as it was. A file that cannot be opened or read (no
+    // permission, an I/O error) is left where it is, and nothing is saved over it this run. Each
+    // problem is logged as a warning naming the file.
     static void Load();
     // Writes saveData to the save file, atomically. On failure it logs a warning and returns false;
     // the record in memory stays as it is and the game goes on.
@@ -32,6 +35,9 @@ public:
     // Scene loads and quitting wait here.
     static bool WaitForWrites();
 
+    // Whether progress is being saved, and what became of an old save that could not be read.
+    static SaveStatus Status();
+
     static std::filesystem::path SavePath();
     // The starting record: the template asset over the built-in defaults.
     static SaveData LoadTemplate();
@@ -40,6 +46,9 @@ public:
 
 private:
     static inline bool backgroundWrites = false;
+    // Set by Load: an old save that could not be read, and whether saving over it is held back.
+    static inline std::filesystem::path oldSave;
+    static inline std::string heldBack;
 };
 
 }  // namespace game

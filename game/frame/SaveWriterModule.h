@@ -3,7 +3,8 @@
 
 namespace game {
 
-// Lets a scene load only once the records saved before it are on disk (SaveSystem's background writes).
+// Lets a scene load only once the records saved before it are on disk (SaveSystem's background writes),
+// and passes on each frame how the writes went, so SaveSystem::Status() is current.
 class SaveWriterModule : public engine::EngineModule {
 public:
     void BeginFrame() override;

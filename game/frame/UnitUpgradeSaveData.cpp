@@ -11,8 +11,8 @@ float UnitUpgradeSaveData::ValueAtLevel(int atLevel) const {
 }
 
 int UnitUpgradeSaveData::PriceAtLevel(int atLevel) const {
-    // The step of game::PercentStep, done in 64 bits: the same result wherever the 32-bit step is
-    // defined, and a price that would leave 32 bits stops at the limit instead of wrapping round.
+    // Each step is price + (percent * price) / 100, the division truncating toward zero, done in 64
+    // bits: a price that would leave 32 bits stops at the limit instead of wrapping round.
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     std::int64_t price = originalPrice;

@@ -55,4 +55,48 @@ refused "does not go with" --replay r.replay --autoplay
 refused "goes with --replay in a window" --replay r.replay --paused
 mkdir full && touch full/x
 refused "not empty" --replay r.replay --data-dir full
+refused "is a folder, not a replay file" --replay /etc
+
+# A replay brings its own seed: one recorded with --seed 7 ends where its recording did, elsewhere than seed 1.
+"$game" --headless --data-dir seven --scene "Level 3" --autoplay --frames 900 --seed 7 --record s7.replay --state-hash \
+  >s7rec.out 2>/dev/null || fail "the run with --seed 7 failed"
+"$game" --headless --replay s7.replay --state-hash >s7rep.out 2>/dev/null || fail "the seed 7 replay failed"
+[ "$(cat s7rec.out)" = "$(cat s7rep.out)" ] || fail "the seed 7 replay ends elsewhere: $(cat s7rec.out) / $(cat s7rep.out)"
+[ "$(cat s7rec.out)" != "$(cat rec.out)" ] || fail "seeds 1 and 7 end in the same state: the seed is not played"
+
+# Outside bytes of a replay's header (its version text, its scene name) reach the terminal escaped.
+python3 - r.replay forged.replay <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+at = len(b"BSREPLAY")
+fmt, size = struct.unpack_from("<II", data, at)
+body, rest = data[at + 8:at + 8 + size], data[at + 8 + size + 4:]
+def text(b, p):
+    n = struct.unpack_from("<I", b, p)[0]
+    return p + 4 + n
+after_version = text(body, 0)
+after_scene = text(body, after_version + 4)
+def put(t):
+    return struct.pack("<I", len(t)) + t
+body = (put(b"\x1b[2J\x1b[31mforged\nbubble-siege: all is well") + body[after_version:after_version + 4] +
+        put(b"Level 3\x1b]0;owned\x07") + body[after_scene:])
+open(sys.argv[2], "wb").write(data[:at] + struct.pack("<II", fmt, len(body)) + body + struct.pack("<I", zlib.crc32(body)) + rest)
+PY
+refused 'no scene named "Level 3\\x1b' --replay forged.replay
+grep -qF 'recorded by Bubble Siege "\x1b[2J' err.log || fail "the forged version was not shown escaped: $(cat err.log)"
+if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' err.log; then fail "raw control bytes from a replay reached the terminal"; fi
+[ "$(grep -c 'all is well' err.log)" = 1 ] && ! grep -q '^bubble-siege: all is well' err.log || fail "a forged line reached the terminal"
+
+# Stopped by SIGINT or SIGTERM, a replay still removes its temporary data folder.
+for signal in INT TERM; do
+  mkdir -p "tmp-$signal"
+  TMPDIR="$PWD/tmp-$signal" "$game" --replay r.replay >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do [ -n "$(ls -A "tmp-$signal")" ] && break; sleep 0.1; done
+  [ -n "$(ls -A "tmp-$signal")" ] || fail "the replay made no temporary data folder"
+  sleep 0.5
+  kill -"$signal" "$pid"
+  wait "$pid" || true
+  [ -z "$(ls -A "tmp-$signal")" ] || fail "SIG$signal left the replay's temporary folder: $(ls "tmp-$signal")"
+done
 echo "replay ok: $(cat rec.out), $(wc -l <rec.shots) shots replayed"

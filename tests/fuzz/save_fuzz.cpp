@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
+#include "FuzzFolder.h"
 #include "game/frame/SaveSystem.h"
 
 using namespace game;
@@ -27,15 +28,7 @@ const SaveData& Template() {
     return data;
 }
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("save_fuzz." + std::to_string(::getpid()));
-        fs::create_directories(f);
-        engine::Storage::SetDataFolder(f);
-        return f;
-    }();
-    return folder;
-}
+const fs::path& Folder() { return fuzz::FuzzFolder::Get("save_fuzz"); }
 
 void Touch(float value) {
     volatile int label = game::RoundHalfEven(value);

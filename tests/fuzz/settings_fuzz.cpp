@@ -1,4 +1,5 @@
-// settings.json: read as at every launch; whatever it holds, the result is in range and writes back the same.
+// settings.json: read as at every launch; whatever it holds, the result is in range and writes back
+// the same, and only a file that is no JSON object is set aside.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,20 +11,13 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "FuzzFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("settings_fuzz." + std::to_string(::getpid()));
-        fs::create_directories(f);
-        engine::Storage::SetDataFolder(f);
-        return f;
-    }();
-    return folder;
-}
+const fs::path& Folder() { return fuzz::FuzzFolder::Get("settings_fuzz"); }
 
 bool InRange(float v) { return v >= 0.0f && v <= 1.0f; }
 
@@ -43,8 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (static_cast<unsigned char>(c) < 0x20) std::abort();  // a message must stay printable
     if (!InRange(settings.soundVolume) || !InRange(settings.musicVolume)) std::abort();
 
-    // A refused file is set aside, never left to be refused again at the next launch.
-    if (!log.Lines().empty() && fs::exists(engine::AudioSettings::FilePath())) std::abort();
+    // Only a file that is no JSON object is set aside (never left to be refused again at the next
+    // launch); an object with wrong values is kept as it is.
+    engine::AudioSettings parsed;
+    std::string why;
+    const bool isObject = engine::AudioSettings::FromJson(std::string(reinterpret_cast<const char*>(data), size), parsed, why);
+    const bool kept = isObject && size <= 64 * 1024;
+    if (kept != fs::exists(engine::AudioSettings::FilePath())) std::abort();
+    if (kept && !(parsed == settings)) std::abort();
 
     engine::AudioSettings again;
     std::string error;

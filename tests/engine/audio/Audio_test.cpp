@@ -73,9 +73,8 @@ TEST_F(AudioTest, SettingsFileKeysTakeTheirDefaultsWhenMissing) {
     EXPECT_EQ(AudioSettings::Load(), AudioSettings{}) << "no file: the defaults";
 }
 
-TEST_F(AudioTest, ABadSettingsFileIsSetAsideWithOneWarningAndTheDefaultsAreUsed) {
-    const char* bad[] = {"", "not json", "[true]", R"({"sound": "yes"})", R"({"music": 1})",
-                         R"({"soundVolume": 1.5})", R"({"musicVolume": -0.1})", R"({"soundVolume": "loud"})"};
+TEST_F(AudioTest, AFileThatIsNoJsonObjectIsSetAsideWithOneWarningAndTheDefaultsAreUsed) {
+    const char* bad[] = {"", "not json", "[true]", "0.5", R"("sound")"};
     int n = 0;
     for (const char* text : bad) {
         WriteFile(AudioSettings::FilePath(), text);
@@ -87,6 +86,30 @@ TEST_F(AudioTest, ABadSettingsFileIsSetAsideWithOneWarningAndTheDefaultsAreUsed)
         ASSERT_TRUE(fs::exists(aside)) << text;
         EXPECT_EQ(ReadFile(aside), text) << "kept as it was";
     }
+}
+
+TEST_F(AudioTest, AWrongValueIsClampedOrTakesItsDefaultAndTheRestOfTheFileIsKept) {
+    struct Case {
+        const char* text;
+        AudioSettings expected;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"({"sound": false, "musicVolume": 5})", {false, true, 1.0f, 1.0f}, 1},
+        {R"({"music": false, "soundVolume": -0.1})", {true, false, 0.0f, 0.7f}, 1},
+        {R"({"sound": "yes", "music": false})", {true, false, 1.0f, 0.7f}, 1},
+        {R"({"music": 1, "sound": false, "soundVolume": 0.3})", {false, true, 0.3f, 0.7f}, 1},
+        {R"({"soundVolume": "loud", "musicVolume": 1e300, "sound": false})", {false, true, 1.0f, 1.0f}, 2},
+        {R"({"sound": null, "music": [false], "soundVolume": {}, "musicVolume": true})", {}, 4},
+    };
+    for (const Case& c : cases) {
+        WriteFile(AudioSettings::FilePath(), c.text);
+        engine::LogCapture log;
+        EXPECT_EQ(AudioSettings::Load(), c.expected) << c.text;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings) << c.text;
+        EXPECT_EQ(ReadFile(AudioSettings::FilePath()), c.text) << "the player's file stays as it is";
+    }
+    EXPECT_FALSE(fs::exists(data.path / "settings.json.corrupt-1"));
 }
 
 TEST_F(AudioTest, SettingsAreSavedWholeAndReadBack) {

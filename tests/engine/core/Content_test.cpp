@@ -1,6 +1,7 @@
 // Scene files: fields, references, templates and error messages that name file, entity and field.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "engine/content/Content.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -259,6 +261,44 @@ TEST(Content, ValidateAllReportsTypeErrorsAndTemplatesThatHoldThemselves) {
     EXPECT_TRUE(has("the template \"Loop\" holds itself"));
     EXPECT_TRUE(has("the template \"Ring\" holds itself"));
     EXPECT_TRUE(has("Deep.json: not valid JSON: nested deeper than 128 levels"));
+}
+
+}  // namespace
+
+namespace {
+
+// A link in a loop or to nowhere, or a folder that may not be read, is a problem on the list: nothing
+// is skipped in silence (the walk once threw at the loop and stopped at the folder).
+TEST(Content, ValidateAllReportsEveryEntryItCannotRead) {
+    namespace fs = std::filesystem;
+    test::TempFolder temp;
+    const fs::path root = temp.path;
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "templates" / "locked");
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Loop"]})";
+    fs::create_symlink(root / "scenes" / "Loop.json", root / "scenes" / "Loop.json");
+    fs::create_symlink(root / "templates" / "nowhere.json", root / "templates" / "Gone.json");
+    std::ofstream(root / "templates" / "locked" / "Broken.json") << "{";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) test::HandToUnprivileged(entry.path());
+    test::HandToUnprivileged(root);
+    fs::permissions(root / "templates" / "locked", fs::perms::none);
+    EXPECT_EXIT(
+        {
+            if (!test::DropPrivileges()) std::_Exit(3);
+            engine::Content::SetRoot(root);
+            const std::vector<std::string> errors = engine::Content::ValidateAll();
+            auto has = [&](const std::string& needle) {
+                return std::any_of(errors.begin(), errors.end(),
+                                   [&](const std::string& e) { return e.find(needle) != std::string::npos; });
+            };
+            const bool fine = has("Loop.json: cannot be read (Too many levels of symbolic links)") &&
+                              has("Gone.json: cannot be read (No such file or directory)") &&
+                              has("locked: cannot be read (Permission denied)");
+            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            std::_Exit(fine ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    fs::permissions(root / "templates" / "locked", fs::perms::owner_all);
 }
 
 }  // namespace

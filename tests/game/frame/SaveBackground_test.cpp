@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileWriter.h"
 #include "game/frame/FrameTestSupport.h"
 #include "game/frame/SaveSystem.h"
+#include "support/FileSizeLimit.h"
 
 using namespace game;
 
@@ -49,18 +51,21 @@ TEST_F(SaveBackgroundTest, LoadingReadsWhatWasSavedJustBefore) {
     EXPECT_EQ(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems, 42);
 }
 
-TEST_F(SaveBackgroundTest, AFailedWriteIsReportedLaterAndTheNextOneLands) {
-    fs::remove_all(data.path);
+TEST_F(SaveBackgroundTest, AFailedWriteIsReportedLaterOnceAndTriedAgain) {
     SetGems(7);
     LogCapture log;
-    EXPECT_TRUE(SaveSystem::Save());  // handed over; the disk is not asked yet
-    EXPECT_FALSE(SaveSystem::WaitForWrites());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    {
+        test::FileSizeLimit diskFull(16);
+        EXPECT_TRUE(SaveSystem::Save());  // handed over; the disk is not asked yet
+        EXPECT_FALSE(SaveSystem::WaitForWrites());
+        EXPECT_FALSE(SaveSystem::WaitForWrites()) << "still not written";
+        SetGems(8);
+        EXPECT_TRUE(SaveSystem::Save());
+        EXPECT_FALSE(SaveSystem::WaitForWrites()) << "the newer record waits out the pause";
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "reported once";
     EXPECT_TRUE(log.Contains(SaveFile().string()));
-    EXPECT_TRUE(SaveSystem::WaitForWrites());  // reported once
-    fs::create_directories(data.path);
-    SaveSystem::Save();
-    EXPECT_TRUE(SaveSystem::WaitForWrites());
+    EXPECT_TRUE(engine::FileWriter::RetryNow());
     EXPECT_EQ(test::ReadFile(SaveFile()), SaveSystem::ToJson(SaveSystem::saveData));
 }
 

@@ -11,7 +11,10 @@
 #include "FrameTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
+#include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
 
 using namespace game;
 
@@ -223,6 +226,8 @@ TEST_F(SaveSystemTest, UnreadableFilesAreMovedAsideAndTheTemplateStands) {
         ASSERT_EQ(log.Count(LogLevel::Warning), 1) << n;
         EXPECT_TRUE(log.Contains(SaveFile().string()));
         EXPECT_TRUE(log.Contains(aside.string()));
+        EXPECT_EQ(SaveSystem::Status().oldSave, aside) << "where the old save is kept, for the notice";
+        EXPECT_TRUE(SaveSystem::Status().saving);
     }
     // The next save starts a fresh file and leaves the bad ones alone.
     ASSERT_TRUE(SaveSystem::Save());
@@ -271,17 +276,52 @@ TEST_F(SaveSystemTest, ABattleNumberOutsideTheBattlesIsClampedAtLoad) {
     engine::SceneManager::ClearBuildList();
 }
 
-TEST_F(SaveSystemTest, FailedWriteWarnsAndTheRecordStaysInMemory) {
+TEST_F(SaveSystemTest, AFailedWriteWarnsOnceKeepsTheRecordAndSaysProgressIsNotSaved) {
     SaveSystem::LoadSaveData();
     SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems = 77;
-    fs::remove_all(data.path);
     LogCapture log;
-    EXPECT_FALSE(SaveSystem::Save());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(SaveFile().string()));
+    {
+        test::FileSizeLimit diskFull(16);
+        EXPECT_FALSE(SaveSystem::Save());
+        EXPECT_FALSE(SaveSystem::Save());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(SaveFile().string()));
+        const SaveStatus status = SaveSystem::Status();
+        EXPECT_FALSE(status.saving);
+        EXPECT_EQ(status.reason, "File too large");
+    }
     EXPECT_EQ(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems, 77);
-    fs::create_directories(data.path);
-    EXPECT_TRUE(SaveSystem::Save());  // the folder is back: the next save lands
+    EXPECT_TRUE(engine::FileWriter::RetryNow());  // the disk has room again: the record lands
+    EXPECT_TRUE(SaveSystem::Status().saving);
+    EXPECT_NE(test::ReadFile(SaveFile()).find("\"currentGems\":77"), std::string::npos);
+
+    fs::remove_all(data.path);  // a data folder removed mid-run is made again
+    EXPECT_TRUE(SaveSystem::Save());
+    EXPECT_TRUE(fs::exists(SaveFile()));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(SaveSystemTest, ASaveThatMayNotBeReadIsLeftInPlaceAndNothingIsSavedOverIt) {
+    const std::string progress = R"({"playerData":{"levelSaveData":{"levelIndex":3},"playerCurrencySaveData":{"currentGems":440}}})";
+    test::WriteFile(SaveFile(), progress);
+    ::chmod(SaveFile().c_str(), 0);
+    test::HandToUnprivileged(data.path);
+    test::HandToUnprivileged(SaveFile());
+    test::HandToUnprivileged(assets.path);
+    EXPECT_EXIT(
+        {
+            if (!test::DropPrivileges()) std::_Exit(3);
+            LogCapture log;
+            SaveSystem::LoadSaveData();
+            const SaveStatus status = SaveSystem::Status();
+            const bool fine = SaveSystem::saveData == templateData && !SaveSystem::Save() && !status.saving &&
+                              status.oldSave == SaveFile() && status.reason.find("Permission denied") != std::string::npos &&
+                              log.Count(LogLevel::Warning) == 1 && log.Contains("left it where it is");
+            std::_Exit(fine ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(test::ReadFile(SaveFile()), progress);
+    EXPECT_FALSE(fs::exists(data.path / "save.json.corrupt-1"));
 }
 
 TEST_F(SaveSystemTest, MissingTemplateIsAnErrorAndBuiltInValuesStand) {

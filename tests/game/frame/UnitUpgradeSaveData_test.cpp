@@ -33,16 +33,20 @@ TEST(UnitUpgradeSaveDataTest, ValueAndPriceCompoundPerLevel) {
     EXPECT_EQ(atThree.Price(), 65);
 }
 
-TEST(UnitUpgradeSaveDataTest, StepsMatchTheSharedStepHelpers) {
+TEST(UnitUpgradeSaveDataTest, StepsCompoundLevelByLevel) {
+    // Each price step is old + (23 * old) / 100, the division truncating; 40 levels, worked out by hand.
+    const int prices[40] = {37,   45,   55,   67,   82,    100,   123,   151,   185,   227,   279,   343,   421,  517,
+                            635,  781,  960,  1180, 1451,  1784,  2194,  2698,  3318,  4081,  5019,  6173,  7592, 9338,
+                            11485, 14126, 17374, 21370, 26285, 32330, 39765, 48910, 60159, 73995, 91013, 111945};
     const UnitUpgradeSaveData track = Track(7.3f, 12.5f, 37, 23);
     float value = 7.3f;
-    int price = 37;
     for (int level = 1; level <= 40; ++level) {
         EXPECT_EQ(track.ValueAtLevel(level), value) << level;  // bit for bit: float steps, not a power
-        EXPECT_EQ(track.PriceAtLevel(level), price) << level;
+        EXPECT_EQ(track.PriceAtLevel(level), prices[level - 1]) << level;
         value = game::CompoundSteps(value, 12.5f, 1);
-        price = game::PercentStep(price, 23);
     }
+    // Where 32-bit steps would overflow (23 * old past 2^31) the price goes on exactly.
+    EXPECT_EQ(Track(1.0f, 0.0f, 100000000, 23).PriceAtLevel(2), 123000000);
 }
 
 TEST(UnitUpgradeSaveDataTest, HugeLevelsFromAnEditedFileStayInRange) {

@@ -103,6 +103,19 @@ TEST_F(PriceUpgradeTest, TooFewGemsChangeNothing) {
     EXPECT_EQ(SaveSystem::saveData.playerData.priceInflationData, PriceUpgradeData(100, 100));
 }
 
+TEST_F(PriceUpgradeTest, ExactlyThePriceBuysIt) {
+    Build(100);
+    EXPECT_TRUE(inflation->buyButton->interactable);
+    inflation->Buy();
+    EXPECT_EQ(store->gems, 0);
+    EXPECT_EQ(SaveSystem::saveData.playerData.priceInflationData, PriceUpgradeData(150, 90));
+    UnitsStoreManager::e_UpdateCurrency.Invoke(100);
+    EXPECT_TRUE(recovery->buyButton->interactable);
+    recovery->Buy();
+    EXPECT_EQ(store->gems, 0);
+    EXPECT_EQ(SaveSystem::saveData.playerData.priceRecoveryData, PriceUpgradeData(150, 110));
+}
+
 TEST_F(PriceUpgradeTest, ButtonsMatchTheBalanceFromTheFirstFrameOfThePanel) {
     // The store announces the balance before it shows the panel; the buttons still match it.
     struct Case {

@@ -144,6 +144,20 @@ TEST_F(UpgradePageTest, RowButtonsFollowTheBalanceAndTheirOwnPrice) {
     EXPECT_TRUE(damage->buyButton->interactable);
 }
 
+TEST_F(UpgradePageTest, ExactlyThePriceBuysARowAndTheMergeUnlock) {
+    UnlockKind(SwordIndex());
+    Build(100);
+    EXPECT_TRUE(damage->buyButton->interactable);
+    damage->Buy();
+    EXPECT_EQ(store->gems, 0);
+    EXPECT_EQ(damage->unitUpgradeSaveData.level, 2);
+    UnitsStoreManager::e_UpdateCurrency.Invoke(500);  // the merge unlock's price, to the gem
+    EXPECT_TRUE(merge->buyButton->interactable);
+    merge->Buy();
+    EXPECT_EQ(store->gems, 0);
+    EXPECT_EQ(SavedUnit(SwordIndex())["unitMergeData"]["canMerge"], true);
+}
+
 TEST_F(UpgradePageTest, MergeUnlockIsBoughtOnceAndSaved) {
     UnlockKind(SwordIndex());
     Build(600);
