@@ -16,21 +16,19 @@
 namespace engine {
 namespace {
 
-<<<<<<< HEAD
+using Clock = std::chrono::steady_clock;
+
 #ifdef __EMSCRIPTEN__
-constexpr bool kOwnThread = false;  // a browser page has no threads here: each text is written at once
+constexpr bool kOwnThread = false;  // a browser page has no threads here: writes are made on the caller's
 #else
 constexpr bool kOwnThread = true;
 #endif
-=======
-using Clock = std::chrono::steady_clock;
 
 // The pause before the next try of a write that failed `failures` times in a row.
 Clock::duration RetryPause(int failures) {
     const int doublings = std::clamp(failures - 1, 0, 5);
     return std::min<Clock::duration>(std::chrono::seconds(1 << doublings), std::chrono::seconds(30));
 }
->>>>>>> main
 
 class Writer {
 public:
@@ -40,24 +38,16 @@ public:
             stopping = true;
             for (Job& job : pending) job.due = Clock::now();  // one last try of each before the end
         }
+        Pump();
         wake.notify_all();
         if (thread.joinable()) thread.join();
     }
 
-<<<<<<< HEAD
-    void Queue(const std::filesystem::path& file, std::function<std::string()> makeText) {
-        Report();  // earlier failures: this write's own can only show at a later call
-        if (!kOwnThread) {
-            Write({file, std::move(makeText)});
-            return;
-        }
-=======
     void Queue(const std::filesystem::path& file, std::function<std::string()> makeText, bool remakeFolder) {
         Report();  // earlier outcomes: this write's own can only show at a later call
->>>>>>> main
         {
             std::lock_guard lock(mutex);
-            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+            if (kOwnThread && !thread.joinable()) thread = std::thread([this] { Run(); });
             auto it = std::find_if(pending.begin(), pending.end(), [&](const Job& j) { return j.file == file; });
             if (it != pending.end()) {
                 it->makeText = std::move(makeText);  // a failing file keeps its pause
@@ -65,10 +55,24 @@ public:
                 pending.push_back({file, std::move(makeText), remakeFolder, 0, Clock::now()});
             }
         }
+        Pump();
         wake.notify_all();
     }
 
+    // Without a thread of its own: makes the writes that are due now, on the calling thread.
+    void Pump() {
+        if (kOwnThread) return;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            auto next = std::min_element(pending.begin(), pending.end(),
+                                         [](const Job& a, const Job& b) { return a.due < b.due; });
+            if (next == pending.end() || next->due > Clock::now()) return;
+            WriteOne(lock, next);  // a failure waits at least a second: this ends
+        }
+    }
+
     bool Wait() {
+        Pump();
         bool anyFailing = false;
         {
             std::unique_lock lock(mutex);
@@ -135,43 +139,18 @@ private:
                 wake.wait_until(lock, next->due);
                 continue;
             }
+            WriteOne(lock, next);
+        }
+    }
+
+    // Writes one job (the lock is held on entry and on return, not during the write); a failed one
+    // waits for its next try.
+    void WriteOne(std::unique_lock<std::mutex>& lock, std::vector<Job>::iterator next) {
+        {
             Job job = std::move(*next);
             pending.erase(next);
             busy = true;
             lock.unlock();
-<<<<<<< HEAD
-            Write(std::move(job));
-            lock.lock();
-            busy = false;
-            if (pending.empty()) done.notify_all();
-        }
-    }
-
-    void Write(Job job) {
-        std::string error;
-        bool ok = false;
-        try {
-            ok = Storage::TryWriteText(job.file, job.makeText(), error);
-        } catch (const std::exception& e) {
-            error = std::string("its text could not be made: ") + e.what();
-        }
-        if (ok) return;
-        std::lock_guard lock(mutex);
-        failures.push_back({std::move(job.file), std::move(error)});
-    }
-
-    // Logs the failures found so far; true when there were none.
-    bool Report() {
-        std::vector<Failure> found;
-        {
-            std::lock_guard lock(mutex);
-            found.swap(failures);
-        }
-        for (const Failure& f : found) Storage::WarnWriteFailed(f.file, f.why);
-        return found.empty();
-    }
-
-=======
             std::string error;
             bool ok = false;
             try {
@@ -200,7 +179,6 @@ private:
         }
     }
 
->>>>>>> main
     std::mutex mutex;
     std::condition_variable wake, done;
     std::vector<Job> pending;
@@ -241,7 +219,10 @@ void FileWriter::Queue(const std::filesystem::path& file, std::function<std::str
 
 bool FileWriter::Wait() { return TheWriter().Wait(); }
 
-void FileWriter::Poll() { TheWriter().Report(); }
+void FileWriter::Poll() {
+    TheWriter().Pump();
+    TheWriter().Report();
+}
 
 bool FileWriter::RetryNow() { return TheWriter().RetryNow(); }
 
