@@ -39,7 +39,7 @@ std::string Reason(int err) { return std::strerror(err); }
 
 // An empty or relative HOME (or XDG_DATA_HOME) would put the data folder under "/" or wherever the
 // game happens to be started: it is treated as unset, with a warning.
-void IgnoreUnusableHomeVariables() {
+[[maybe_unused]] void IgnoreUnusableHomeVariables() {  // not in a browser, which has no HOME of the player
     for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
         const char* value = ::getenv(name);
         if (!value || value[0] == '/') continue;

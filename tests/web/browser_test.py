@@ -279,9 +279,10 @@ def replay_drop(s):
 def figures(s):
     tab = s.open('?scene=Level%2015&autoplay&frame-stats&frames=1000&seed=1')
     s.started(tab)
+    tab.wait_for('bubbleSiege.frames >= 400', 120)
+    s.shot(tab, 'web-battle.png')  # before the run ends and the window goes
     line = tab.wait_for('bubbleSiege.log.find(l => l.startsWith("Frame stats:"))', 300)
     intervals = frame_intervals(tab, 900)
-    s.shot(tab, 'web-battle.png')
     print(f'  Level 15 with autoplay, {len(intervals)} frame intervals: median {statistics.median(intervals):.1f} ms, '
           f'p99 {p99(intervals):.1f} ms, max {max(intervals):.1f} ms')
     print(f'  the frame\'s own work: {line}')
