@@ -529,7 +529,22 @@ int main(int argc, char** argv) {
     if (cl.replay) cl.scene = replay.header.scene;
     if (cl.contactSheet) {
         std::string error;
-        if (engine::ContactSheet::Write(eng, BattleScenes(), *cl.contactSheet, error)) return 0;
+        // Each battle's chapter under its name ("Ch. 2: Forest", the boss battles marked).
+        const std::vector<int> battles = BattleScenes();
+        std::vector<std::string> captions;
+        for (int index : battles) {
+            const ChapterList::Place place = ChapterList::Current().Find(engine::SceneManager::NameOf(index));
+            std::string caption;
+            if (place) {
+                const std::string& title = place.chapter->title;
+                const size_t colon = title.find(": ");
+                std::string name = colon == std::string::npos ? title : title.substr(colon + 2);
+                if (name.rfind("The ", 0) == 0) name.erase(0, 4);
+                caption = "Ch. " + std::to_string(place.chapter->number) + ": " + name + (place.isBoss ? " - BOSS" : "");
+            }
+            captions.push_back(caption);
+        }
+        if (engine::ContactSheet::Write(eng, battles, *cl.contactSheet, error, captions)) return 0;
         std::fprintf(stderr, "bubble-siege: --contact-sheet: %s\n", error.c_str());
         return 1;
     }

@@ -3,8 +3,14 @@
 # installed prefix can be moved. The layout is fixed for that reason (not taken from GNUInstallDirs).
 set(BUBBLE_APP_ID org.bubblesiege.BubbleSiege)
 set(BUBBLE_DIST ${CMAKE_BINARY_DIR}/dist)
+# The builder of a package sets the maintainer: cmake -DBUBBLE_MAINTAINER="Name <address>".
+set(BUBBLE_MAINTAINER "Bubble Siege developers <maintainers@bubble-siege.invalid>"
+  CACHE STRING "The Debian package's Maintainer field (and the changelog's signature)")
 
-install(TARGETS bubble-siege RUNTIME DESTINATION bin)
+# The program goes to bin/, or to games/ under /usr (Debian's place for games, the package's prefix);
+# it finds its data as ../share/bubble-siege from either. The folder is chosen when installing.
+install(CODE "set(BUBBLE_BINDIR bin)\nif(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")\n  set(BUBBLE_BINDIR games)\nendif()")
+install(TARGETS bubble-siege RUNTIME DESTINATION "\${BUBBLE_BINDIR}")
 # Scenes, templates and asset records from the source tree; the art as built PNGs, not as SVG sources;
 # the sound catalogue, but the sounds as built files, not as the scripts that make them.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/bubble-siege PATTERN art EXCLUDE PATTERN "*.py" EXCLUDE)
@@ -33,16 +39,27 @@ if(HELP2MAN)
   set(BUBBLE_MAN ${BUBBLE_DIST}/bubble-siege.6.gz)
   add_custom_command(OUTPUT ${BUBBLE_MAN}
     COMMAND ${HELP2MAN} --no-info --section 6 --source "Bubble Siege ${PROJECT_VERSION}" --version-string ${PROJECT_VERSION}
-      --name "portrait bubble-shooter battle game" --output ${BUBBLE_DIST}/bubble-siege.6 $<TARGET_FILE:bubble-siege>
+      --name "portrait bubble-shooter battle game" --include ${CMAKE_SOURCE_DIR}/dist/bubble-siege.h2m
+      --output ${BUBBLE_DIST}/bubble-siege.6 $<TARGET_FILE:bubble-siege>
     COMMAND gzip -n -9 -f ${BUBBLE_DIST}/bubble-siege.6
-    DEPENDS bubble-siege
+    DEPENDS bubble-siege ${CMAKE_SOURCE_DIR}/dist/bubble-siege.h2m
     COMMENT "Writing the man page from --help"
     VERBATIM)
   install(FILES ${BUBBLE_MAN} DESTINATION share/man/man6)
 else()
   message(WARNING "help2man not found: no man page is built or installed (install help2man)")
 endif()
-add_custom_target(dist ALL DEPENDS ${BUBBLE_ICONS} ${BUBBLE_MAN})
+add_custom_target(dist ALL DEPENDS ${BUBBLE_ICONS} ${BUBBLE_MAN} ${BUBBLE_DIST}/changelog.gz)
+
+# The package's copyright file and changelog (the changelog names the maintainer, so it is made here).
+set(BUBBLE_CHANGELOG ${BUBBLE_DIST}/changelog.gz)
+configure_file(${CMAKE_SOURCE_DIR}/dist/changelog ${BUBBLE_DIST}/changelog @ONLY)
+add_custom_command(OUTPUT ${BUBBLE_CHANGELOG}
+  COMMAND gzip -n -9 -c ${BUBBLE_DIST}/changelog > ${BUBBLE_CHANGELOG}
+  DEPENDS ${BUBBLE_DIST}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright ${BUBBLE_CHANGELOG} DESTINATION share/doc/bubble-siege)
 
 configure_file(${CMAKE_SOURCE_DIR}/dist/${BUBBLE_APP_ID}.metainfo.xml ${BUBBLE_DIST}/${BUBBLE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${BUBBLE_APP_ID}.desktop DESTINATION share/applications)
@@ -50,8 +67,6 @@ install(FILES ${BUBBLE_DIST}/${BUBBLE_APP_ID}.metainfo.xml DESTINATION share/met
 
 # cpack -G DEB in a build folder. Depends comes from the linked shared libraries (dpkg-shlibdeps) plus
 # the font that fontconfig finds at run time.
-set(BUBBLE_MAINTAINER "Bubble Siege developers <maintainers@bubble-siege.invalid>"
-  CACHE STRING "The Debian package's Maintainer field")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bubble-siege)
 set(CPACK_PACKAGE_VENDOR "Bubble Siege developers")

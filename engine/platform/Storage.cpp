@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #endif
@@ -51,7 +51,7 @@ std::string Reason(int err) { return std::strerror(err); }
 
 // The pseudo-filesystems of the kernel: files there are not files, and nothing written lasts.
 const char* PseudoFilesystem([[maybe_unused]] const fs::path& folder) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The nearest part of the path that exists tells where the folder would be made.
     std::error_code ec;
     fs::path probe = fs::absolute(folder, ec);

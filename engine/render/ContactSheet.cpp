@@ -36,7 +36,7 @@ void CopyCentred(SDL_Renderer* sdl, const TextureRegion& region, glm::vec2 size,
 }  // namespace
 
 bool ContactSheet::Write(Engine& engine, const std::vector<int>& sceneIndices, const std::string& file,
-                         std::string& error) {
+                         std::string& error, const std::vector<std::string>& captions) {
     if (sceneIndices.empty()) {
         error = "there are no scenes to put on the sheet";
         return false;
@@ -83,8 +83,15 @@ bool ContactSheet::Write(Engine& engine, const std::vector<int>& sceneIndices, c
 
         int renders = 0;
         const std::string& name = SceneManager::NameOf(index);
-        if (const TextCache::Entry* e = labels.Get(&name, renders, name, 34, 0, TextAlignment::Center))
-            CopyCentred(sdl.get(), e->fill, e->size, x + kThumbWidth / 2, y + kThumbHeight + kLabelHeight / 2);
+        const std::string* caption = static_cast<size_t>(i) < captions.size() && !captions[static_cast<size_t>(i)].empty()
+                                         ? &captions[static_cast<size_t>(i)]
+                                         : nullptr;
+        const int nameY = y + kThumbHeight + (caption ? kLabelHeight / 3 : kLabelHeight / 2);
+        if (const TextCache::Entry* e = labels.Get(&name, renders, name, caption ? 28 : 34, 0, TextAlignment::Center))
+            CopyCentred(sdl.get(), e->fill, e->size, x + kThumbWidth / 2, nameY);
+        if (caption)
+            if (const TextCache::Entry* e = labels.Get(caption, renders, *caption, 17, 0, TextAlignment::Center))
+                CopyCentred(sdl.get(), e->fill, e->size, x + kThumbWidth / 2, y + kThumbHeight + kLabelHeight * 4 / 5);
     }
     SDL_RenderPresent(sdl.get());
     std::string why;

@@ -17,8 +17,9 @@ public:
     static constexpr int kGap = 16;
 
     // Writes the sheet of the scenes with these build indices; false with the reason in `error`.
+    // A non-empty caption (one per scene, optional) is written in small type under the scene's name.
     static bool Write(Engine& engine, const std::vector<int>& sceneIndices, const std::string& file,
-                      std::string& error);
+                      std::string& error, const std::vector<std::string>& captions = {});
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -21,7 +23,12 @@ void TextLabel::Draw(Renderer& r, float alpha) {
     const glm::vec2 size = e->size * unit;
     const float x0 = alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Right ? -size.x : -size.x * 0.5f;
     const float y0 = -size.y * 0.5f;
-    const glm::mat4 m = GetNode().LocalToWorld();
+    glm::mat4 m = GetNode().LocalToWorld();
+    if (upright) {
+        // Keep the place and the scale, drop the turn.
+        m = glm::mat4(glm::vec4(glm::length(glm::vec3(m[0])), 0.0f, 0.0f, 0.0f), glm::vec4(0.0f, glm::length(glm::vec3(m[1])), 0.0f, 0.0f),
+                      glm::vec4(0.0f, 0.0f, glm::length(glm::vec3(m[2])), 0.0f), m[3]);
+    }
     if (e->outline) {
         const float o = static_cast<float>(e->outlinePixels) * unit;
         glm::vec4 oc = outlineColor;

@@ -20,6 +20,7 @@ public:
     float outline = 0.0f;               // world units; 0 draws no outline
     float maxWidth = 0.0f;              // world units; a wider text is drawn smaller to fit (0: no limit)
     glm::vec4 outlineColor{0.169f, 0.129f, 0.251f, 1.0f};
+    bool upright = false;               // drawn without the node's rotation, so a spinning owner's label stays readable
 
     void SetText(std::string value) { text = std::move(value); }
     // How many times this label's text was rasterised (tests check the cache with it).
@@ -35,7 +36,8 @@ public:
             .Field("sortingOrder", &TextLabel::sortingOrder)
             .Field("outline", &TextLabel::outline)
             .Field("outlineColor", &TextLabel::outlineColor)
-            .Field("maxWidth", &TextLabel::maxWidth);
+            .Field("maxWidth", &TextLabel::maxWidth)
+            .Field("upright", &TextLabel::upright);
     }
 
 private:

@@ -66,6 +66,10 @@ bool Window::PollEvents() {
     SDL_Event e;
     keys.clear();
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (fitsPending > 0) {
+        --fitsPending;
+        FitCanvas();
+    }
     return open;
 }
 
@@ -76,6 +80,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitCanvas();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 AppFocus::Set(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -148,6 +153,15 @@ void Window::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    // Without a window manager no resize event may follow, and the new size arrives a little later:
+    // the canvas is fitted again over the next frames.
+    FitCanvas();
+    fitsPending = kFitFrames;
+}
+
+void Window::FitCanvas() {
+    // Setting the logical size again recomputes the letterboxed viewport from the output's size.
+    SDL_RenderSetLogicalSize(sdlRenderer, Renderer::kWidth, Renderer::kHeight);
 }
 
 bool Window::SaveScreenshot(std::string& pathOut, std::string& error) {

@@ -36,6 +36,8 @@ public:
     Renderer& GetRenderer() { return *renderer; }
     bool HasVsync() const { return vsync; }
     void ToggleFullscreen();
+    // Letterboxes the logical canvas into the window's present size.
+    void FitCanvas();
     // Renders the current state offscreen at full size and writes it into the screenshot folder.
     bool SaveScreenshot(std::string& pathOut, std::string& error);
 
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<Renderer> offscreen;
     Options options;
     bool vsync = false;
+    static constexpr int kFitFrames = 30;  // frames after a fullscreen switch that refit the canvas
+    int fitsPending = 0;
     bool open = true;
     bool fingerDown = false;
     SDL_FingerID finger = 0;

@@ -1,3 +1,4 @@
+#include "game/enemies/EnemyIntroPanel.h"
 #include "game/autoplay/BattleReader.h"
 
 #include <algorithm>
@@ -252,6 +253,7 @@ BattleReader::Role BattleReader::RoleOf(const engine::Button& button) {
         engine::Component* target = call.target;
         if (!target) continue;
         if (dynamic_cast<TutorialObjectController*>(target) || dynamic_cast<TutorialFinish*>(target)) return Role::Tutorial;
+        if (dynamic_cast<EnemyIntroPanel*>(target)) return Role::Tutorial;
         if (dynamic_cast<PlayButtonController*>(target)) return Role::Play;
         if (dynamic_cast<EndUIController*>(target) && call.method && call.method->name == "Next") return Role::NextBattle;
     }

@@ -20,7 +20,7 @@ void ChapterTitle::Start() {
         banner->GetEntity().SetActive(false);
         return;
     }
-    if (bannerText) bannerText->SetText(place.isBoss ? title + " - the boss" : title);
+    if (bannerText) bannerText->SetText(title);
     engine::CanvasGroup* group = banner;
     group->alpha = 0.0f;
     group->GetEntity().SetActive(true);

@@ -1,11 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIText.h"
 
-namespace engine {
-class CanvasGroup;
-class UIText;
-}  // namespace engine
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/frame/CampaignSaveData.h"
 #include "game/frame/PlayerSaveData.h"
@@ -19,6 +20,7 @@ struct SaveData {
     // The tuning this record was made with: a save file older than the template has its tuning fields
     // brought up to date once, keeping the player's progress (SaveUpdate).
     int saveVersion = 0;
+    std::vector<std::string> metEnemies;  // enemy behaviours whose introduction the player has seen
     CampaignSaveData campaignSaveData;  // stars, chests and cosmetics (absent from older saves)
 
     // Zeroes gold and gems (an authoring action; the running game never calls it).
@@ -39,6 +41,7 @@ struct SaveData {
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
         v("enemiesPowerUpAfterRound", self.enemiesPowerUpAfterRound);
         v("saveVersion", self.saveVersion);
+        v("metEnemies", self.metEnemies);
         v("campaignSaveData", self.campaignSaveData);
     }
 };

@@ -47,12 +47,34 @@ struct Cell {
     bool hasUnit = false;
     char letter = 0;
     int level = 1;
+    char mark = 0;  // an enemy behaviour: 'b' bomber, 'h' healer, 'a' armoured
     std::string holderId;
     std::string unitId;
 };
 
-// One token of a row: "." empty, "-" no cell, "D2" a unit (kind letter, optional level 1-9),
-// each cell token optionally followed by "*" for a base cell.
+// The enemy behaviours a cell can add to its unit: the component (on the unit) and the look (a
+// child made from a template), whose parts the component points at.
+struct Mark {
+    char letter;
+    const char* component;
+    const char* look;
+    const char* parts[2];  // the component's fields that point at the look's parts of the same id
+};
+
+const Mark kMarks[] = {
+    {'b', "BomberEnemy", "enemies/BomberLook", {"fuse", "blast"}},
+    {'h', "HealerEnemy", "enemies/HealerLook", {"pulse", nullptr}},
+    {'a', "ArmouredEnemy", "enemies/ArmourLook", {"plate", "shards"}},
+};
+
+const Mark* FindMark(char letter) {
+    for (const Mark& m : kMarks)
+        if (m.letter == letter) return &m;
+    return nullptr;
+}
+
+// One token of a row: "." empty, "-" no cell, "D2" a unit (kind letter, optional level 1-9, optional
+// enemy mark b/h/a), each cell token optionally followed by "*" for a base cell.
 bool ParseToken(const std::string& token, Cell& cell, bool& isCell, std::string& problem) {
     isCell = true;
     std::string t = token;
@@ -75,6 +97,18 @@ bool ParseToken(const std::string& token, Cell& cell, bool& isCell, std::string&
     }
     cell.hasUnit = true;
     cell.letter = t[0];
+    if (t.size() >= 2 && std::islower(static_cast<unsigned char>(t.back()))) {
+        cell.mark = t.back();
+        t.pop_back();
+        if (!FindMark(cell.mark)) {
+            problem = std::string("unknown enemy mark '") + cell.mark + "' (b bomber, h healer, a armoured)";
+            return false;
+        }
+        if (std::islower(static_cast<unsigned char>(t[0]))) {
+            problem = "only enemy units take a behaviour mark";
+            return false;
+        }
+    }
     if (t.size() == 1) return true;
     if (t.size() == 2 && t[1] >= '1' && t[1] <= '9') {
         cell.level = t[1] - '0';
@@ -180,7 +214,7 @@ json& ArrayAt(json& object, const char* key) {
 
 void CheckKeys(const json& section, engine::FieldReader& reader) {
     static const char* const kKeys[] = {"id",    "name",  "parent", "position", "origin",      "spacing",
-                                        "units", "holder", "rows",  "comment",  "unitsManager"};
+                                        "units", "holder", "rows",  "comment",  "unitsManager", "marks"};
     for (auto it = section.begin(); it != section.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
@@ -211,6 +245,32 @@ std::map<char, json> ReadUnitLooks(const json& section, engine::FieldReader& rea
         if (ReadLook(it.value(), look, reader)) looks[it.key()[0]] = std::move(look);
     }
     return looks;
+}
+
+// Fields of the behaviour components by mark letter ("marks": {"b": {"blastDamage": 30}}), for every
+// marked unit of the section.
+std::map<char, json> ReadMarks(const json& section, engine::FieldReader& reader) {
+    std::map<char, json> marks;
+    if (!section.contains("marks")) return marks;
+    engine::FieldReader::FieldScope f(reader, "marks");
+    const json& all = section["marks"];
+    if (!all.is_object()) {
+        reader.Error("expected an object of enemy marks (b h a)");
+        return marks;
+    }
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        engine::FieldReader::FieldScope k(reader, it.key());
+        if (it.key().size() != 1 || !FindMark(it.key()[0])) {
+            reader.Error("expected an enemy mark (b bomber, h healer, a armoured)");
+            continue;
+        }
+        if (!it.value().is_object() || it.value().contains("type")) {
+            reader.Error("expected an object of the behaviour's fields");
+            continue;
+        }
+        marks[it.key()[0]] = it.value();
+    }
+    return marks;
 }
 
 json ReadHolderLook(const json& section, engine::FieldReader& reader) {
@@ -312,7 +372,8 @@ json HolderComponent(const Cell& c, const Layout& layout) {
 
 // `unitTypes` keeps each letter's unit component type for the rest of the section: it depends only on the
 // letter's look, and finding it may read the templates.
-json BuildUnit(const Cell& c, const std::map<char, json>& looks, std::map<char, std::string>& unitTypes) {
+json BuildUnit(const Cell& c, const std::map<char, json>& looks, const std::map<char, json>& marks,
+               std::map<char, std::string>& unitTypes) {
     auto look = looks.find(c.letter);
     json unit = look != looks.end() ? look->second : json{{"template", DefaultTemplate(c.letter)}};
     const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
@@ -329,6 +390,17 @@ json BuildUnit(const Cell& c, const std::map<char, json>& looks, std::map<char, 
                           {"level", c.level},
                           {"bubbleHolder", c.holderId}};
     ArrayAt(unit, "components").push_back(std::move(unitComponent));
+    if (const Mark* mark = c.mark ? FindMark(c.mark) : nullptr) {
+        const std::string lookId = c.unitId + "." + mark->component;
+        json behaviour = {{"type", mark->component}};
+        for (const char* part : mark->parts)
+            if (part) behaviour[part] = lookId + "/" + part;
+        auto tuned = marks.find(c.mark);
+        if (tuned != marks.end())
+            for (auto it = tuned->second.begin(); it != tuned->second.end(); ++it) behaviour[it.key()] = it.value();
+        ArrayAt(unit, "components").push_back(std::move(behaviour));
+        ArrayAt(unit, "children").push_back(json{{"id", lookId}, {"template", mark->look}});
+    }
     return unit;
 }
 
@@ -348,7 +420,7 @@ struct Placement {
 };
 
 void BuildHolder(const Cell& c, const Layout& layout, const Placement& at, const json& holderLook,
-                 const std::map<char, json>& looks, GridLists& lists) {
+                 const std::map<char, json>& looks, const std::map<char, json>& marks, GridLists& lists) {
     json holderComponent = HolderComponent(c, layout);
     json holder = holderLook;
     holder["id"] = c.holderId;
@@ -359,7 +431,7 @@ void BuildHolder(const Cell& c, const Layout& layout, const Placement& at, const
     holder["position"] = {px, py};
     if (c.hasUnit) {
         holderComponent["bubbleController"] = c.unitId;
-        ArrayAt(holder, "children").push_back(BuildUnit(c, looks, lists.unitTypes));
+        ArrayAt(holder, "children").push_back(BuildUnit(c, looks, marks, lists.unitTypes));
         const bool player = std::islower(static_cast<unsigned char>(c.letter)) != 0;
         (player ? lists.playerIds : lists.enemyIds).push_back(c.unitId);
     }
@@ -407,6 +479,7 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
 
     const std::map<char, json> looks = ReadUnitLooks(section, reader);
     const json holderLook = ReadHolderLook(section, reader);
+    const std::map<char, json> marks = ReadMarks(section, reader);
 
     Layout layout;
     if (!ParseRows(section, gridId, layout, reader)) return;
@@ -417,7 +490,7 @@ void GridExpander::Expand(const json& section, json& entities, engine::FieldRead
     ReadPair(section, "origin", at.originX, at.originY, reader);
 
     GridLists lists;
-    for (size_t i : HolderOrder(layout)) BuildHolder(layout.cells[i], layout, at, holderLook, looks, lists);
+    for (size_t i : HolderOrder(layout)) BuildHolder(layout.cells[i], layout, at, holderLook, looks, marks, lists);
 
     json grid = {{"id", gridId},
                  {"name", section.contains("name") && section["name"].is_string() ? section["name"].get<std::string>()

@@ -3,6 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/meta/UnitsStoreManager.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void UnitRewardController::Describe(engine::TypeBuilder<UnitRewardController>& t
         .Field("canvasGroup", &UnitRewardController::canvasGroup).Required()
         .Field("fadeDuration", &UnitRewardController::fadeDuration)
         .Field("btn_canvasGroup", &UnitRewardController::btn_canvasGroup)
+        .Field("nameText", &UnitRewardController::nameText)
         .Method("ClosePanel", &UnitRewardController::ClosePanel);
 }
 
@@ -33,6 +35,7 @@ void UnitRewardController::OnDisable() {
 void UnitRewardController::ShowRewardUI(BubbleType bubbleType) {
     const auto kind = static_cast<size_t>(bubbleType);
     if (iconImage && kind < sprites.size()) iconImage->sprite = sprites[kind];
+    if (nameText) nameText->SetText(UnlockedText(bubbleType));
     // A fade still running from an earlier show or close gives way to this one.
     panelFade.Kill();
     buttonFade.Kill();
@@ -43,6 +46,13 @@ void UnitRewardController::ShowRewardUI(BubbleType bubbleType) {
     if (btn_canvasGroup)
         buttonFade = Tweens::Fade(btn_canvasGroup->GetEntity(), btn_canvasGroup->alpha, 1.0f, fadeDuration)
                          .SetDelay(fadeDuration + kButtonPause);
+}
+
+std::string UnitRewardController::UnlockedText(BubbleType bubbleType) {
+    const auto kind = static_cast<size_t>(bubbleType);
+    const auto& names = engine::EnumNames<BubbleType>::names;
+    const std::string name = kind < std::size(names) ? std::string(names[kind]) : std::string("A new unit");
+    return name + " unlocked! It joins your\npurchase slots in battle.";
 }
 
 void UnitRewardController::ClosePanel() {

@@ -11,6 +11,7 @@
 namespace engine {
 class CanvasGroup;
 class UIImage;
+class UIText;
 }  // namespace engine
 
 namespace game {
@@ -24,6 +25,7 @@ public:
     engine::CanvasGroup* canvasGroup = nullptr;
     float fadeDuration = 0.0f;
     engine::CanvasGroup* btn_canvasGroup = nullptr;
+    engine::UIText* nameText = nullptr;  // names the kind: "Sword unlocked! ..."
 
     static void Describe(engine::TypeBuilder<UnitRewardController>& t);
 
@@ -35,6 +37,8 @@ public:
 
     // Seconds between the panel being fully shown and its close button starting to show.
     static constexpr float kButtonPause = 1.5f;
+    // The panel's line for a newly unlocked kind.
+    static std::string UnlockedText(BubbleType bubbleType);
 
 private:
     static const Subscriptions<UnitRewardController> kSubscriptions;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/Entity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/SaveSystem.h"
@@ -18,6 +19,7 @@ void UnitUpgradeController::Describe(engine::TypeBuilder<UnitUpgradeController>&
         .Field("addValueText", &UnitUpgradeController::addValueText)
         .Field("priceText", &UnitUpgradeController::priceText).Required()
         .Field("buyButton", &UnitUpgradeController::buyButton).Required()
+        .Field("priceIcon", &UnitUpgradeController::priceIcon)
         .Method("Buy", &UnitUpgradeController::Buy);
 }
 
@@ -89,6 +91,7 @@ void UnitUpgradeController::UpdateValue(int level) {
     if (valueText) valueText->text = FormatTwoDecimals(value);
     if (addValueText) addValueText->text = FormatTwoDecimals(value * unitUpgradeSaveData.addPercentage / 100.0f);
     if (priceText) priceText->text = kindLocked ? std::string("Locked") : std::to_string(price);
+    if (priceIcon && priceIcon->ActiveSelf() == kindLocked) priceIcon->SetActive(!kindLocked);
     CheckPrice(SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems);
 }
 

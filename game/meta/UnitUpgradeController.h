@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Entity;
 class UIText;
 }  // namespace engine
 
@@ -31,6 +32,8 @@ public:
     // A kind not yet bought in the store: the row shows "Locked" and sells nothing.
     bool kindLocked = false;
     engine::Button* buyButton = nullptr;
+    // The gem beside the price; hidden while the row reads "Locked", which takes its place.
+    engine::Entity* priceIcon = nullptr;
 
     static void Describe(engine::TypeBuilder<UnitUpgradeController>& t);
 

@@ -14,6 +14,14 @@ void ShowSwitch(engine::UIImage* image, engine::UIText* text, bool on, const std
     if (image) image->SetSprite(on ? onSprite : offSprite);
     if (text) text->SetText(on ? "ON" : "OFF");
 }
+// A volume slider greys out while its sound is off (it can still be set for when it comes back on).
+void ShowSliderState(engine::Slider* slider, bool on) {
+    if (!slider) return;
+    const glm::vec4 tint = on ? glm::vec4(1.0f) : glm::vec4(0.55f, 0.53f, 0.6f, 0.8f);
+    if (slider->fill) slider->fill->color = tint;
+    if (slider->knob)
+        if (auto* knob = slider->knob->GetComponent<engine::UIImage>()) knob->color = tint;
+}
 }  // namespace
 
 void SettingsPanelController::OnEnable() {
@@ -72,6 +80,8 @@ void SettingsPanelController::Show() {
     ShowSwitch(musicSwitchImage, musicSwitchText, s.music, onSprite, offSprite);
     if (soundSlider && !soundSlider->IsDragging()) soundSlider->SetValue(s.soundVolume);
     if (musicSlider && !musicSlider->IsDragging()) musicSlider->SetValue(s.musicVolume);
+    ShowSliderState(soundSlider, s.sound);
+    ShowSliderState(musicSlider, s.music);
 }
 
 }  // namespace game

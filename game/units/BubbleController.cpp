@@ -236,12 +236,18 @@ void BubbleController::AddXP(int _XP, float _addedHealth) {
 
 void BubbleController::TakeDamage(float damage) {
     HitShake();
+    if (damageGuard && damageGuard->Absorbs(damage)) return;
     currentHitPoints -= damage;
     ShowHealth(currentHitPoints);
     if (currentHitPoints <= 0.0f) {
         if (healthText) healthText->GetEntity().SetActive(false);
         Death(true, true);
     }
+}
+
+void BubbleController::Heal(float hitPoints) {
+    currentHitPoints += hitPoints;
+    if (healthText) healthText->SetText(std::to_string(game::RoundHalfEven(currentHitPoints)));
 }
 
 void BubbleController::HitShake() {

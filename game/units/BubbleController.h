@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/IDamageGuard.h"
 #include "game/frame/IDamageable.h"
 #include "game/frame/Subscriptions.h"
 #include "game/units/MergeSearch.h"
@@ -53,6 +54,7 @@ public:
     int amount = 0;
     engine::TextLabel* moneyText = nullptr;
     bool canDie = true;
+    IDamageGuard* damageGuard = nullptr;  // set by a guard on the unit (armour); none by default
 
     // Level & Upgrades
     int level = 1;
@@ -100,6 +102,8 @@ public:
     // The other party of a collision contact.
     virtual void HandleCollisionEnter(engine::Collider2D& collision);
 
+    // Hit points back, shown at once (a healer's work; the caller keeps the limit).
+    void Heal(float hitPoints);
     void Death(bool pop = true, bool hasReward = true);
     void Fall(bool hasReward = true);
     void LevelUp(int _level);

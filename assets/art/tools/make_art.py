@@ -9,7 +9,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import units  # noqa: E402
 
 MODULES = [units]
-for name in ("weapons", "world", "ui", "backgrounds", "arenas", "campaign"):
+for name in ("weapons", "world", "ui", "backgrounds", "arenas", "campaign", "enemies"):
     try:
         MODULES.append(__import__(name))
     except ModuleNotFoundError:

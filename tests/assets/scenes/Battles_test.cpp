@@ -37,6 +37,7 @@ protected:
         ContentTest::SetUp();
         for (UnitSaveData& unit : SaveSystem::saveData.playerData.unitsList) unit.isUnlocked = true;
         SaveSystem::saveData.finishedTutorial = true;
+        SaveSystem::saveData.metEnemies = {"Bomber", "Healer", "Armoured"};  // no introduction stops time
         AddEmptyScene("MainMenu");
     }
     void TearDown() override {

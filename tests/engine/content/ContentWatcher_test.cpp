@@ -108,6 +108,16 @@ TEST_F(ContentWatcherTest, ATemplateEditReloadsTheSceneThatUsesItAndNoOther) {
     EXPECT_EQ(Value("knob"), 8);
 }
 
+TEST_F(ContentWatcherTest, ATemplateThatBecomesALinkInALoopIsReportedAsSuch) {
+    fs::remove(root.path / "templates" / "Knob.json");
+    fs::create_symlink("Knob.json", root.path / "templates" / "Knob.json");
+    watcher.Poll();
+    EXPECT_EQ(log.Count("Reloaded scene"), 0);
+    ASSERT_EQ(watcher.Problems().size(), 1u);
+    EXPECT_NE(watcher.Problems()[0].find("Knob.json: cannot be read (Too many levels of symbolic links)"), std::string::npos)
+        << watcher.Problems()[0];
+}
+
 TEST_F(ContentWatcherTest, PollsAFewTimesASecondOfRealTime) {
     Write("scenes/Room.json", R"({"entities": [{"id": "a", "components": [{"type": "Dial", "value": 5}]}]})");
     world.Step(1, 0.1f);

@@ -61,6 +61,12 @@ TEST_F(CampaignSaveTest, ASaveFromBeforeStarsLoadsWithAllItsProgressAndPlaysOn) 
     AddEmptyScene("MainMenu");
     Load("Level 12");
     world.StepSeconds(1.0f);
+    // The save has met no bomber or healer yet: each is introduced once, and OK plays on.
+    for (int panel = 0; panel < 2; ++panel) {
+        Tap("enemyIntroButton");
+        world.StepSeconds(0.5f);
+    }
+    EXPECT_EQ(save.metEnemies.size(), 2u);
     GameManager::e_GameOver.Invoke(true, nullptr);
     world.StepSeconds(5.0f);
     Tap("victoryNext");

@@ -57,7 +57,7 @@ const char* const kFirstRunFile =
     R"("healthUpgrade":{"upgradeType":1,"level":1,"originalValue":110.0,"addPercentage":10.0,"originalPrice":60,"priceAddPercentage":15},)"
     R"("attackRateUpgrade":{"upgradeType":2,"level":1,"originalValue":1.0,"addPercentage":5.0,"originalPrice":90,"priceAddPercentage":20}}],)"
     R"("priceInflationData":{"price":150,"value":100},"priceRecoveryData":{"price":150,"value":100}},)"
-    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpAfterRound":-1,"saveVersion":0,)"
+    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpAfterRound":-1,"saveVersion":0,"metEnemies":[],)"
     R"("campaignSaveData":{"levelStars":[],"openedChests":[],"ownedCosmetics":[],"launcherSkin":"","arenaBanner":""}})";
 
 // The tests below load against the small template above.
@@ -149,6 +149,12 @@ TEST_F(SaveSystemTest, FileOverwritesKeyByKey) {
     expected = templateData;
     expected.playerData.levelSaveData.fakeLevel = 7;
     expected.playerData.playerCurrencySaveData.currentGems = 40;
+    EXPECT_EQ(SaveSystem::saveData, expected);
+
+    // The enemies met so far (a later key: the files above, without it, have met none).
+    LoadFile(R"({"metEnemies":["Bomber","Armoured"]})");
+    expected = templateData;
+    expected.metEnemies = {"Bomber", "Armoured"};
     EXPECT_EQ(SaveSystem::saveData, expected);
 }
 
