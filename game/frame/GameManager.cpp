@@ -56,7 +56,7 @@ void GameManager::OnGameOver() {
     left = true;
     if (win) {
         LevelSaveData& level = SaveSystem::saveData.playerData.levelSaveData;
-        level.levelIndex = level.levelIndex < level.totalLevel ? level.levelIndex + 1 : 5;
+        level.levelIndex = level.levelIndex < level.totalLevel ? level.levelIndex + 1 : LevelSaveData::kWrapLevel;
         level.fakeLevel += 1;
         SaveSystem::Save();
     }

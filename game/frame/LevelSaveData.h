@@ -4,6 +4,9 @@ namespace game {
 
 // Level progression: the next battle scene, the battle number the player sees, the last battle scene.
 struct LevelSaveData {
+    // After the last battle the campaign goes on from this one (the rounds after the first).
+    static constexpr int kWrapLevel = 5;
+
     int levelIndex = 1;
     int fakeLevel = 1;
     int totalLevel = 1;

@@ -1,5 +1,6 @@
 #include "game/frame/SaveData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -10,14 +11,19 @@ void SaveData::ResetData() {
 }
 
 float SaveData::EnemyPowerUp(float templateValue) const {
-    const int level = playerData.levelSaveData.fakeLevel;
-    const int total = playerData.levelSaveData.totalLevel;
+    const LevelSaveData& levels = playerData.levelSaveData;
+    const int level = levels.fakeLevel;
+    const int total = levels.totalLevel;
     const auto rate = static_cast<float>(enemiesPowerUpPercentage);
-    if (enemiesPowerUpAfterRound < 0 || total < 1 || level <= total)
+    if (enemiesPowerUpPerRound < 0 || total < LevelSaveData::kWrapLevel || level <= total)
         return game::CompoundSteps(templateValue, rate, level > 1 ? level - 1 : 0);
-    // The first round's growth to its last battle, then the slower one for every battle after it.
-    const float firstRound = game::CompoundSteps(templateValue, rate, total - 1);
-    return game::CompoundSteps(firstRound, static_cast<float>(enemiesPowerUpAfterRound), level - total);
+    // Past the first round the battles are "Level 5" to the last again: each starts from the strength
+    // its scene had in the first round, raised once more for every round since by the slower growth.
+    const int roundLength = total - LevelSaveData::kWrapLevel + 1;
+    const int round = 1 + (level - total - 1) / roundLength;
+    const int scene = std::clamp(levels.levelIndex, 1, total);
+    const float firstRound = game::CompoundSteps(templateValue, rate, scene - 1);
+    return game::CompoundSteps(firstRound, static_cast<float>(enemiesPowerUpPerRound), round);
 }
 
 }  // namespace game

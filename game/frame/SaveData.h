@@ -14,9 +14,9 @@ struct SaveData {
     PlayerSaveData playerData;
     bool finishedTutorial = false;
     int enemiesPowerUpPercentage = 0;  // growth of enemies per battle, in percent
-    // Growth per battle once the first round (totalLevel battles) is over; -1: enemiesPowerUpPercentage
-    // all the way, which compounds beyond anything a player can meet.
-    int enemiesPowerUpAfterRound = -1;
+    // Growth per round once the first round (battles 1 to totalLevel) is over; -1: enemiesPowerUpPercentage
+    // every battle all the way, which compounds beyond anything a player can meet.
+    int enemiesPowerUpPerRound = -1;
     // The tuning this record was made with: a save file older than the template has its tuning fields
     // brought up to date once, keeping the player's progress (SaveUpdate).
     int saveVersion = 0;
@@ -27,8 +27,9 @@ struct SaveData {
     void ResetData();
 
     // An enemy's template strength (hit points or weapon damage) in this battle: when fakeLevel is
-    // above 1, raised fakeLevel - 1 times by x <- x + x * enemiesPowerUpPercentage / 100; past the
-    // first round's totalLevel battles each further step uses enemiesPowerUpAfterRound when it is set.
+    // above 1, raised fakeLevel - 1 times by x <- x + x * enemiesPowerUpPercentage / 100. Past the
+    // first round, when enemiesPowerUpPerRound is set: the scene's (levelIndex's) first-round strength,
+    // raised once by enemiesPowerUpPerRound for every round of kWrapLevel..totalLevel since.
     float EnemyPowerUp(float templateValue) const;
 
     bool operator==(const SaveData&) const = default;
@@ -39,7 +40,7 @@ struct SaveData {
         v("playerData", self.playerData);
         v("finishedTutorial", self.finishedTutorial);
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
-        v("enemiesPowerUpAfterRound", self.enemiesPowerUpAfterRound);
+        v("enemiesPowerUpPerRound", self.enemiesPowerUpPerRound);
         v("saveVersion", self.saveVersion);
         v("metEnemies", self.metEnemies);
         v("campaignSaveData", self.campaignSaveData);

@@ -20,6 +20,7 @@ SaveData SaveUpdate::Apply(const SaveData& tuning, const SaveData& progress) {
     out.finishedTutorial = progress.finishedTutorial;
     out.campaignSaveData = progress.campaignSaveData;
     out.metEnemies = progress.metEnemies;
+    out.metEnemies = progress.metEnemies;
     PlayerSaveData& player = out.playerData;
     const PlayerSaveData& old = progress.playerData;
     player.levelSaveData.levelIndex = old.levelSaveData.levelIndex;

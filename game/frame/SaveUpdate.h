@@ -13,7 +13,7 @@ public:
     // Whether `loaded` (read over `tuning`) predates it.
     static bool Needed(const SaveData& tuning, const SaveData& loaded);
     // `tuning` with the progress of `progress`: the scene, levelIndex, fakeLevel, both currencies,
-    // finishedTutorial, the campaign's stars, chests and cosmetics, and per kind (the first entry of it in either list) the unlock, the merge unlock
+    // finishedTutorial, the campaign's stars, chests and cosmetics, the enemies met, and per kind (the first entry of it in either list) the unlock, the merge unlock
     // and the three upgrade levels; the two price upgrades as bought. Kinds the template does not
     // know are kept as they are.
     static SaveData Apply(const SaveData& tuning, const SaveData& progress);

@@ -57,7 +57,7 @@ const char* const kFirstRunFile =
     R"("healthUpgrade":{"upgradeType":1,"level":1,"originalValue":110.0,"addPercentage":10.0,"originalPrice":60,"priceAddPercentage":15},)"
     R"("attackRateUpgrade":{"upgradeType":2,"level":1,"originalValue":1.0,"addPercentage":5.0,"originalPrice":90,"priceAddPercentage":20}}],)"
     R"("priceInflationData":{"price":150,"value":100},"priceRecoveryData":{"price":150,"value":100}},)"
-    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpAfterRound":-1,"saveVersion":0,"metEnemies":[],)"
+    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpPerRound":-1,"saveVersion":0,"metEnemies":[],)"
     R"("campaignSaveData":{"levelStars":[],"openedChests":[],"ownedCosmetics":[],"launcherSkin":"","arenaBanner":""}})";
 
 // The tests below load against the small template above.
@@ -107,11 +107,12 @@ TEST_F(SaveSystemTest, AnOlderSaveTakesTheNewTuningOnceAndKeepsEveryProgressFiel
              R"("healthUpgrade":{"upgradeType":1,"level":4},"attackRateUpgrade":{"upgradeType":2,"level":2}},)"
              R"({"bubbleType":2,"isUnlocked":true},{"bubbleType":5,"isUnlocked":true}],)"
              R"("priceInflationData":{"price":300,"value":90},"priceRecoveryData":{"price":450,"value":120}},)"
-             R"("finishedTutorial":true,"enemiesPowerUpPercentage":13})");
+             R"("finishedTutorial":true,"enemiesPowerUpPercentage":13,"metEnemies":["Bomber"]})");
     const SaveData& now = SaveSystem::saveData;
     EXPECT_EQ(now.saveVersion, 1);
     EXPECT_EQ(now.enemiesPowerUpPercentage, 9) << "the template's tuning";
     EXPECT_TRUE(now.finishedTutorial);
+    EXPECT_EQ(now.metEnemies, std::vector<std::string>{"Bomber"});
     EXPECT_EQ(now.playerData.levelSaveData, LevelSaveData(9, 59, 15));
     EXPECT_EQ(now.playerData.playerCurrencySaveData.currentGems, 1234);
     EXPECT_EQ(now.playerData.priceInflationData, PriceUpgradeData(300, 90));

@@ -130,20 +130,29 @@ TEST(SaveDataTest, EnemiesGrowFromTheSecondBattleOn) {
     }
 }
 
-TEST(SaveDataTest, PastTheFirstRoundEnemiesGrowAtTheSlowerRate) {
+TEST(SaveDataTest, PastTheFirstRoundEachSceneKeepsItsStrengthAndRoundsAddTheSlowerGrowth) {
     struct Case {
-        int afterRound, fakeLevel;
+        int perRound, levelIndex, fakeLevel;
         float expected;
     };
     SaveData data;
     data.enemiesPowerUpPercentage = 10;
-    data.playerData.levelSaveData.totalLevel = 3;
-    // 100 -> 110 -> 121 in the first round (battles 1-3) whatever the later rate; then 5 % a battle.
-    for (const Case& c : {Case{5, 3, 121.0f}, Case{5, 2, 110.0f}, Case{5, 4, 127.05f}, Case{5, 5, 133.4025f},
-                          Case{0, 9, 121.0f}, Case{-1, 4, 133.1f}, Case{0, std::numeric_limits<int>::max(), 121.0f}}) {
-        data.enemiesPowerUpAfterRound = c.afterRound;
+    data.playerData.levelSaveData.totalLevel = 6;  // rounds after the first: Level 5 and Level 6
+    const float max = std::numeric_limits<float>::max();
+    for (const Case& c : {Case{50, 6, 6, 161.051f},       // the first round: 10 % a battle, whatever the rest says
+                          Case{50, 5, 7, 219.615f},       // Level 5 again: its 146.41, once 50 % more
+                          Case{50, 6, 8, 241.5765f},      // Level 6 in the same round
+                          Case{50, 5, 9, 329.4225f},      // the round after: 50 % more again
+                          Case{50, 6, 10, 362.36475f},
+                          Case{0, 5, 9, 146.41f},         // no growth past the first round
+                          Case{-1, 5, 7, 177.1561f},      // unset: 10 % a battle all the way
+                          Case{50, 99, 7, 241.5765f},     // a scene past the last counts as the last
+                          Case{50, 5, std::numeric_limits<int>::max(), max}}) {
+        data.enemiesPowerUpPerRound = c.perRound;
+        data.playerData.levelSaveData.levelIndex = c.levelIndex;
         data.playerData.levelSaveData.fakeLevel = c.fakeLevel;
-        EXPECT_FLOAT_EQ(data.EnemyPowerUp(100.0f), c.expected) << c.afterRound << " at battle " << c.fakeLevel;
+        EXPECT_FLOAT_EQ(data.EnemyPowerUp(100.0f), c.expected)
+            << c.perRound << " % at battle " << c.fakeLevel << " (Level " << c.levelIndex << ")";
     }
 }
 
