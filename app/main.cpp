@@ -174,15 +174,21 @@ int PlayCareers(const engine::CommandLine& cl, const AutoplayOptions& ap) {
 }
 
 // One frame, timed (the frame's own work: update, drawing and presenting, without waiting for the
-// next one) when `stats` is given.
-void TimedFrame(engine::Engine& eng, float dt, const engine::Renderer* renderer, engine::FrameStats* stats) {
+// next one) when `stats` is given; its work leaves out the present where that waits for the display.
+void TimedFrame(engine::Engine& eng, float dt, engine::Window* window, engine::FrameStats* stats) {
     const Uint64 start = stats ? SDL_GetPerformanceCounter() : 0;
     eng.Frame(dt);
     if (!stats) return;
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                       static_cast<double>(SDL_GetPerformanceFrequency());
-    const engine::Renderer::DrawCounts counts = renderer ? renderer->LastFrameCounts() : engine::Renderer::DrawCounts{};
-    stats->Add(ms, counts.drawCalls, counts.textureSwitches);
+    if (!window) {
+        stats->Add(ms, 0, 0);
+        return;
+    }
+    const engine::Renderer& renderer = window->GetRenderer();
+    const engine::Renderer::DrawCounts counts = renderer.LastFrameCounts();
+    const double wait = window->PresentWaitsForDisplay() ? renderer.LastPresentMilliseconds() : 0.0;
+    stats->Add(ms, counts.drawCalls, counts.textureSwitches, ms - wait);
 }
 
 // Real time: one frame per vsync (or about 60 per second without it), dt clamped. The window loops
@@ -194,7 +200,7 @@ void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, eng
     float dt = kHeadlessFrame;
     for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
         if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
-        TimedFrame(eng, dt, &window.GetRenderer(), stats);
+        TimedFrame(eng, dt, &window, stats);
         if (engine::BrowserFrame::kDrivesLoop) engine::BrowserFrame::WaitForNext();
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / freq;
@@ -234,10 +240,9 @@ void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::Repl
         }
         for (int i = 0; i < steps && player.Frame() < frames; ++i) {
             const float dt = player.Delta();
-            TimedFrame(eng, dt, &window.GetRenderer(), stats);
-            if (engine::BrowserFrame::kDrivesLoop) {
-                engine::BrowserFrame::WaitForNext();  // the browser's frames set the pace
-            } else if (!paused) {
+            TimedFrame(eng, dt, &window, stats);
+            if (!paused) {
+        if (engine::BrowserFrame::kDrivesLoop) engine::BrowserFrame::WaitForNext();
                 // Wait out the frame's recorded length, unless presenting the frame took that long.
                 const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
                 if (elapsed < dt) SDL_Delay(static_cast<Uint32>((dt - elapsed) * 1000.0));
@@ -423,6 +428,10 @@ int main(int argc, char** argv) {
                              "--record, --seed, --scene or --watch\n");
         return 2;
     }
+    if (cl.window && cl.headless) {
+        std::fprintf(stderr, "bubble-siege: --window sizes the window; it does not go with --headless\n");
+        return 2;
+    }
     if (cl.paused && (!cl.replay || cl.headless)) {
         std::fprintf(stderr, "bubble-siege: --paused goes with --replay in a window\n");
         return 2;
@@ -571,6 +580,10 @@ int main(int argc, char** argv) {
         // A replay's own data folder goes away with it; its screenshots land in the working folder.
         options.screenshotFolder = replayFolderIsTemporary ? std::filesystem::path(".") : engine::Storage::DataFolder();
         options.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
+        if (cl.window) {
+            options.width = cl.window->width;
+            options.height = cl.window->height;
+        }
         std::string error;
         window = engine::Window::Open(options, error);
         if (!window) {
@@ -578,6 +591,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         platform.render.SetTarget(&window->GetRenderer());
+        if (cl.frameStats) window->GetRenderer().SetMeasurePresent(true);
     }
 
     // Large (a fixed histogram), so it lives on the heap, and only when asked for.

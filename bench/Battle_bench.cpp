@@ -271,7 +271,7 @@ double Microseconds(Clock::duration d) { return std::chrono::duration<double, st
 void BM_StressBattleFrame(benchmark::State& state) {
     StressWorld battle(static_cast<int>(state.range(0)));
     BareWorld bare;
-    double frameTime = 0.0, box2dTime = 0.0, engineStep = 0.0;
+    double frameTime = 0.0, box2dTime = 0.0;
     int arrows = 0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
@@ -284,10 +284,10 @@ void BM_StressBattleFrame(benchmark::State& state) {
             break;
         }
         bare.Follow(*source);
+        // Our own clock around the bare step: Box2D's profile clock is switched off in the program.
         const Clock::time_point t2 = Clock::now();
         bare.Step();
         const Clock::time_point t3 = Clock::now();
-        engineStep += source->GetProfile().step * 1000.0;  // Box2D's own timer, in ms
         frameTime += Microseconds(t1 - t0);
         box2dTime += Microseconds(t3 - t2);
     }
@@ -296,12 +296,12 @@ void BM_StressBattleFrame(benchmark::State& state) {
     state.counters["box2d_step_us"] = box2dTime / n;
     state.counters["engine_vs_box2d"] = box2dTime > 0.0 ? frameTime / box2dTime : 0.0;
     state.counters["arrows"] = arrows / n;
-    state.counters["engine_step_us"] = engineStep / n;  // the engine world's own b2World::Step
     if (b2World* w = battle.Box2D()) state.counters["bodies"] = w->GetBodyCount();
 }
 // A fixed count of frames: the wall creeps on, and after some 1,300 frames the 24-row grid reaches the
 // danger zone and the battle ends (a faster frame would otherwise be run long enough to measure that).
-BENCHMARK(BM_StressBattleFrame)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_StressBattleFrame)->ArgName("rows")->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(48)
+    ->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_StressBattleAllocations(benchmark::State& state) {
     StressWorld battle(static_cast<int>(state.range(0)));

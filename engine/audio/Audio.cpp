@@ -52,7 +52,10 @@ void ApplyMusicVolume() {
     if (Mix_FadingChannel(s.musicChannel) == MIX_NO_FADING) Mix_Volume(s.musicChannel, MusicVolume());
 }
 
-// Brings the device in line with the theme asked for and the music setting.
+Mix_Chunk* LoadChunk(const std::string& file);
+
+// Brings the device in line with the theme asked for and the music setting (decoding the theme
+// the first time it sounds).
 void RefreshMusic() {
     State& s = S();
     if (!s.device) return;
@@ -64,7 +67,13 @@ void RefreshMusic() {
     const int fadeMs = static_cast<int>(s.crossfadeSeconds * 1000.0f);
     if (s.musicChannel >= 0 && Mix_Playing(s.musicChannel)) Mix_FadeOutChannel(s.musicChannel, fadeMs);
     s.soundingTheme = target;
-    if (target < 0 || !s.themes[static_cast<size_t>(target)].chunk) return;
+    if (target < 0) return;
+    Theme& theme = s.themes[static_cast<size_t>(target)];
+    if (!theme.chunk && !theme.unreadable) {
+        theme.chunk = LoadChunk(theme.name + ".ogg");
+        theme.unreadable = !theme.chunk;
+    }
+    if (!theme.chunk) return;
     s.musicChannel = s.musicChannel == 0 ? 1 : 0;
     Mix_HaltChannel(s.musicChannel);
     Mix_Volume(s.musicChannel, MusicVolume());
@@ -171,9 +180,9 @@ void Audio::Start(bool silent, const std::filesystem::path& catalogue) {
         }
     }
     int themes = 0;
-    for (Theme& t : s.themes) {
-        t.chunk = LoadChunk(t.name + ".ogg");
-        themes += t.chunk ? 1 : 0;
+    for (const Theme& t : s.themes) {
+        std::error_code ec;
+        themes += std::filesystem::is_regular_file(Content::GeneratedRoot() / "sound" / (t.name + ".ogg"), ec) ? 1 : 0;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Sound: " + std::to_string(s.effects.size()) + " effects and " + std::to_string(themes) +
@@ -293,8 +302,19 @@ void Audio::ResetCounts() {
 }
 
 void Audio::Update() {
-    if (!S().device) return;
+    State& s = S();
+    if (!s.device) return;
     ApplyMusicVolume();
+    // A theme that has faded out is let go (decoded again if it is asked for again).
+    for (size_t i = 0; i < s.themes.size(); ++i) {
+        Theme& t = s.themes[i];
+        if (!t.chunk || static_cast<int>(i) == s.soundingTheme) continue;
+        bool playing = false;
+        for (int ch = 0; ch < kMusicChannels; ++ch) playing = playing || (Mix_Playing(ch) && Mix_GetChunk(ch) == t.chunk);
+        if (playing) continue;
+        Mix_FreeChunk(t.chunk);
+        t.chunk = nullptr;
+    }
 }
 
 }  // namespace engine

@@ -39,6 +39,11 @@ struct CommandLine {
     std::optional<std::string> record;  // replay file to write
     std::optional<std::string> replay;  // replay file to play
     std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> window;  // the window's size at opening, in pixels
     // The described options given, by name: the value, or "" for a switch. A number is checked already.
     std::map<std::string, std::string> extra;
     std::string error;

@@ -46,7 +46,8 @@ std::string FindFont() {
 }
 
 // Texts of their own: two pages of 2048 x 2048 texels. In a host atlas: a band a quarter of its
-// page high (4096 x 1024 texels hold about a thousand labels with outlines).
+// page high (2048 x 512 texels hold about two hundred and fifty labels with outlines; a battle
+// shows about a hundred).
 constexpr int kTextPage = 2048;
 constexpr int kTextPages = 2;
 constexpr int kBandShare = 4;

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <ctime>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -41,7 +42,11 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) {
+        w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer copies its frame to the window when presenting; it waits for nothing.
+        w->presentWaits = w->vsync && info.name && std::string_view(info.name) != "software";
+    }
     SDL_RenderSetLogicalSize(w->sdlRenderer, Renderer::kWidth, Renderer::kHeight);
     w->keys.reserve(16);
     w->renderer = std::make_unique<Renderer>(w->sdlRenderer);
