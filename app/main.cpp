@@ -28,6 +28,7 @@
 #include "engine/input/ReplayPlayer.h"
 #include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/BrowserFrame.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/JsonlAnalytics.h"
 #include "engine/platform/Storage.h"
@@ -188,7 +189,7 @@ int PlayCareers(const engine::CommandLine& cl, const AutoplayOptions& ap) {
 
 // Plays a replay in a window at the pace it was recorded. Paused, Space or Right runs one frame and
 // P plays on (P pauses again).
-void RunReplayWindowed(engine::World& world, engine::ReplayPlayer& player, std::uint32_t frames, bool paused) {
+void RunReplayWindowed(engine::World& world, engine::ReplayPlayer& player, std::uint32_t frames, bool paused) noexcept {
     engine::Window& window = *world.GetWindow();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -204,12 +205,16 @@ void RunReplayWindowed(engine::World& world, engine::ReplayPlayer& player, std::
         }
         if (steps == 0) {
             world.GetPlatform().render.Render();
-            SDL_Delay(16);
+            if (engine::BrowserFrame::kDrivesLoop)
+                engine::BrowserFrame::WaitForNext();
+            else
+                SDL_Delay(16);
             continue;
         }
         for (int i = 0; i < steps && player.Frame() < frames; ++i) {
             const float dt = player.Delta();
             world.Frame(dt);
+            if (engine::BrowserFrame::kDrivesLoop) engine::BrowserFrame::WaitForNext();
             if (!paused) {
                 // Wait out the frame's recorded length, unless presenting the frame took that long.
                 const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/BrowserFrame.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/platform/AssetFolders.h"
@@ -37,7 +39,7 @@ std::string Reason(int err) { return std::strerror(err); }
 
 // An empty or relative HOME (or XDG_DATA_HOME) would put the data folder under "/" or wherever the
 // game happens to be started: it is treated as unset, with a warning.
-void IgnoreUnusableHomeVariables() {
+[[maybe_unused]] void IgnoreUnusableHomeVariables() {  // not in a browser, which has no HOME of the player
     for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
         const char* value = ::getenv(name);
         if (!value || value[0] == '/') continue;
@@ -121,8 +123,21 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Flushes a file's bytes to the disk. A browser has no disk: the files are in memory, and the page
+// copies them to IndexedDB after the write (BrowserStorage::Flush); emscripten's fsync would instead
+// wait for that copy in the middle of a frame.
+bool SyncFile(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 // Makes a finished rename survive a power loss as well; a failure here is not worth a warning.
 void SyncFolder(const fs::path& folder) {
+    if (BrowserFrame::kDrivesLoop) return;  // no disk (see SyncFile)
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
@@ -352,7 +367,7 @@ bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::str
 
     int fd = MakeTemporary(file, temp, remakeFolder);
     if (fd < 0) return fail(Reason(errno));
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && SyncFile(fd);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -367,6 +382,7 @@ bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::str
         return fail(Reason(err));
     }
     SyncFolder(folder);
+    BrowserStorage::Flush();
     return true;
 }
 

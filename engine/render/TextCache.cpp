@@ -1,7 +1,9 @@
 #include "engine/render/TextCache.h"
 
 #include <SDL_ttf.h>
+#ifndef BUBBLE_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@ std::unordered_map<int, TTF_Font*>& Fonts() { return Service<TextCache::State>::
 
 std::string FindFont() {
     std::string path;
+#ifndef BUBBLE_NO_FONTCONFIG  // the browser build ships the font at the fallback path
     if (FcInit()) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Bold"));
         if (pattern) {
@@ -34,6 +37,7 @@ std::string FindFont() {
         }
         FcFini();  // only the file name is needed, once
     }
+#endif
     const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::error_code ec;
     if ((path.empty() || !std::filesystem::exists(path, ec)) && std::filesystem::exists(fallback, ec)) path = fallback;

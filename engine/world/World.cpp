@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/BrowserFrame.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/platform/Storage.h"
 
@@ -64,7 +65,7 @@ void World::Frame(float dt) {
     stats->Add(ms, counts.drawCalls, counts.textureSwitches, ms - wait);
 }
 
-bool World::RunFrame() {
+bool World::RunFrame() noexcept {
     if (window && !window->PollEvents()) return false;
     if (SceneManager::QuitRequested()) return false;
     float dt = kHeadlessFrame;
@@ -75,9 +76,13 @@ bool World::RunFrame() {
     return true;
 }
 
-void World::Run(int maxFrames) {
+void World::Run(int maxFrames) noexcept {
     for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
         if (!RunFrame()) break;
+        if (BrowserFrame::kDrivesLoop) {
+            BrowserFrame::WaitForNext();  // a page gets its turn to draw after every frame
+            continue;
+        }
         if (!window || window->HasVsync()) continue;
         const double elapsed = SecondsBetween(lastFrameAt, SDL_GetPerformanceCounter());
         if (elapsed < kHeadlessFrame) SDL_Delay(static_cast<Uint32>((kHeadlessFrame - elapsed) * 1000.0));

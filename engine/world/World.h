@@ -34,10 +34,10 @@ public:
     // One frame at the world's own pace, for a loop driven from outside (a browser's): the window's
     // events first, then a frame of the time since the last one (clamped), or of 1/60 s headless.
     // False, and no frame, once the window was closed or a quit was asked for.
-    bool RunFrame();
+    bool RunFrame() noexcept;
     // RunFrame until it says stop or `maxFrames` have run (negative: no limit), about 60 frames a
     // second in a window without vsync.
-    void Run(int maxFrames);
+    void Run(int maxFrames) noexcept;
 
     Engine& GetEngine() { return engine; }
     Platform& GetPlatform() { return *platform; }
