@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -29,7 +28,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
+#include "engine/world/World.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/BalanceRunner.h"
@@ -99,13 +98,10 @@ public:
 // held) and the wall does not give in; arrows are topped up to 40 in flight every frame.
 class StressWorld {
 public:
-    explicit StressWorld(int rowCount) {
+    explicit StressWorld(int rowCount) : world(Def(data.path)) {
         engine::Log::SetQuiet(true);
-        engine::Storage::SetDataFolder(data.path);
         SaveSystem::saveData = SaveSystem::LoadTemplate();
         for (UnitSaveData& u : SaveSystem::saveData.playerData.unitsList) u.isUnlocked = true;
-        engine::Random::Seed(1);
-        platform = std::make_unique<engine::Platform>(eng);
         const json doc = StressBattle(rowCount);
         engine::SceneManager::AddScene("Stress", [doc](engine::Scene& s) {
             std::vector<std::string> errors;
@@ -119,17 +115,16 @@ public:
             if (auto* u = e->GetComponent<BubbleController>()) u->SetDeathAbility(false);
             if (auto* w = e->GetComponent<PushingWallController>()) wall = w;
         }
-        eng.Frame(kStep);  // the pools fill on their first frame
-        Frames(300);       // units start fighting, arrows come and go, scratch lists grow
+        world.Frame(kStep);  // the pools fill on their first frame
+        Frames(300);         // units start fighting, arrows come and go, scratch lists grow
     }
-    ~StressWorld() { engine::SceneManager::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
     void Frame() {
         TopUpArrows();
-        eng.Frame(kStep);
+        world.Frame(kStep);
     }
     int ArrowsInFlight() const {
         ProjectilePooler* pools = ProjectilePooler::instance;
@@ -145,6 +140,13 @@ public:
     PushingWallController* wall = nullptr;
 
 private:
+    static engine::WorldDef Def(const fs::path& folder) {
+        engine::WorldDef def;
+        def.dataFolder = folder;
+        def.seed = 1;
+        return def;
+    }
+
     // Extra arrows from the launcher's row at the wall, as many as the bows leave short of 40.
     void TopUpArrows() {
         ProjectilePooler* pools = ProjectilePooler::instance;
@@ -159,8 +161,7 @@ private:
     }
 
     ScratchFolder data;
-    engine::Engine eng;
-    std::unique_ptr<engine::Platform> platform;
+    engine::World world;
     int next = 0;
 };
 

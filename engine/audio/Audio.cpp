@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ using Effect = Audio::State::Effect;
 using Theme = Audio::State::Theme;
 using State = Audio::State;
 
-State& S() { return Services::Get().audio; }
+State& S() { return Service<Audio::State>::Get(); }
 
 void WarnOnce(std::string_view name, const std::string& message) {
     State& s = S();
@@ -94,7 +94,7 @@ void RefreshPause() {
 }
 
 Mix_Chunk* LoadChunk(const std::string& file) {
-    const std::filesystem::path path = Content::GeneratedRoot() / "sound" / file;
+    const std::filesystem::path path = AssetFolders::Generated() / "sound" / file;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) Log::Warning("sound \"" + path.string() + "\" could not be loaded: " + Mix_GetError());
     return chunk;
@@ -157,7 +157,7 @@ void Audio::Start(bool silent, const std::filesystem::path& catalogue) {
     State& s = S();
     s.started = true;
     s.settings = AudioSettings::Load();
-    ReadCatalogue(catalogue.empty() ? Content::Root() / "sound" / "sounds.json" : catalogue);
+    ReadCatalogue(catalogue.empty() ? AssetFolders::Source() / "sound" / "sounds.json" : catalogue);
     s.channelEffect.fill(-1);
     s.focusListener = AppFocus::AddListener([](bool) { RefreshPause(); });
     s.paused = false;
@@ -182,7 +182,7 @@ void Audio::Start(bool silent, const std::filesystem::path& catalogue) {
     int themes = 0;
     for (const Theme& t : s.themes) {
         std::error_code ec;
-        themes += std::filesystem::is_regular_file(Content::GeneratedRoot() / "sound" / (t.name + ".ogg"), ec) ? 1 : 0;
+        themes += std::filesystem::is_regular_file(AssetFolders::Generated() / "sound" / (t.name + ".ogg"), ec) ? 1 : 0;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Sound: " + std::to_string(s.effects.size()) + " effects and " + std::to_string(themes) +

@@ -54,7 +54,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::
         else if (a == "--version") c.version = true;
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
-        else if (a == "--state-hash") c.stateHash = true;
         else if (a == "--paused") c.paused = true;
         else if (a == "--record") { if (value(text)) c.record = text; }
         else if (a == "--replay") { if (value(text)) c.replay = text; }
@@ -96,14 +95,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::
     return c;
 }
 
-std::string CommandLine::Usage(const std::vector<Option>& options) {
+std::string CommandLine::Usage(const std::string& program, const std::vector<Option>& options) {
     std::string usage =
-        "Usage: bubble-siege [options]\n"
+        "Usage: " + program + " [options]\n"
            "  --help              show this help and exit\n"
            "  --version           print the version and exit\n"
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --data-dir DIR      keep the save file and analytics in DIR\n"
-           "  --assets DIR        read scenes, templates and art from DIR (default: ../share/bubble-siege\n"
+           "  --assets DIR        read scenes, templates and art from DIR (default: ../share/" + program + "\n"
            "                      beside the program, then the build tree)\n"
            "  --scene NAME        start in the scene NAME instead of the first scene\n"
            "  --frames N          stop after N frames\n"
@@ -118,7 +117,6 @@ std::string CommandLine::Usage(const std::vector<Option>& options) {
            "  --replay FILE       play a replay in a fresh data folder, then stop\n"
            "  --paused            with --replay in a window: start paused; Space or Right steps\n"
            "                      one frame, P plays on and pauses again\n"
-           "  --state-hash        print a hash of the save and the battle at exit\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
            "  --watch             reload the running scene when its scene file or a template changes\n"
            "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n";

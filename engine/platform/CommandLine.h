@@ -25,7 +25,6 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool validate = false;
-    bool stateHash = false;
     bool paused = false;  // replay: start paused, a key steps one frame
     bool frameStats = false;
     bool watch = false;  // reload the running scene when its files change
@@ -49,7 +48,8 @@ struct CommandLine {
     std::string error;
 
     static CommandLine Parse(const std::vector<std::string>& args, const std::vector<Option>& options = {});
-    static std::string Usage(const std::vector<Option>& options = {});
+    // The help text of `program` (its executable's name, also the name of its installed data folder).
+    static std::string Usage(const std::string& program, const std::vector<Option>& options = {});
 };
 
 }  // namespace engine

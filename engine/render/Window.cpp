@@ -14,6 +14,9 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // In a browser the game's loop gives the page its frame once per frame (BrowserFrame); SDL must
+    // not also yield inside one (in presenting or in a delay). Elsewhere the hint means nothing.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     // With the software renderer (no GPU, or SDL_RENDER_DRIVER=software) the finished frame goes to the
     // window as it is, not through another, OpenGL renderer (which without a GPU is itself emulated and
     // costs more than drawing the frame). The environment variable still wins.

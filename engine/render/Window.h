@@ -18,7 +18,7 @@ public:
     struct Options {
         int width = 540;
         int height = 960;
-        std::string title = "Bubble Siege";
+        std::string title;
         std::filesystem::path screenshotFolder;  // F12 screenshots; empty: the working folder
         bool pointerInput = true;                // false: mouse and touch do not reach Input (replays)
     };

@@ -58,8 +58,10 @@ TEST(CommandLineTest, WindowSizeIsWidthByHeightInPixels) {
 }
 
 TEST(CommandLineTest, UsageListsTheDescribedOptionsLastInTheHelpColumn) {
-    const std::string plain = CommandLine::Usage();
-    const std::string usage = CommandLine::Usage(kOptions);
+    const std::string plain = CommandLine::Usage("game");
+    const std::string usage = CommandLine::Usage("game", kOptions);
+    EXPECT_EQ(plain.rfind("Usage: game [options]\n", 0), 0u);
+    EXPECT_NE(plain.find("../share/game"), std::string::npos);
     ASSERT_EQ(usage.substr(0, plain.size()), plain);
     EXPECT_EQ(usage.substr(plain.size()),
               "  --loud              a switch\n"
