@@ -20,7 +20,6 @@
 #include "engine/content/AssetLocator.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentWatcher.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -29,14 +28,14 @@
 #include "engine/input/ReplayPlayer.h"
 #include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/BrowserFrame.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/JsonlAnalytics.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/ContactSheet.h"
-#include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/world/World.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/AutoplayOptions.h"
 #include "game/autoplay/BalanceRunner.h"
@@ -44,6 +43,7 @@
 #include "game/campaign/ChapterList.h"
 #include "engine/platform/ProcessPool.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/GameWorldDef.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SaveWriterModule.h"
 #include "game/frame/StateHash.h"
@@ -52,8 +52,6 @@
 using namespace game;
 
 namespace {
-
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 // Set by SIGINT or SIGTERM during a replay, so that it ends as a finished one does (its temporary
 // data folder removed) instead of dying on the spot.
@@ -68,9 +66,9 @@ void StopOnInterrupt() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
-constexpr float kMaxFrame = 1.0f / 20.0f;  // a long stall is played as one short frame
 
 int Validate() {
+    engine::World world(GameWorldDef());
     std::vector<std::string> errors = engine::Content::ValidateAll();
     // The battles the save template promises ("Level 1" ... its totalLevel) are all in the build.
     const int totalLevel = SaveSystem::LoadTemplate().playerData.levelSaveData.totalLevel;
@@ -95,7 +93,6 @@ int Validate() {
                     errors.push_back(file + ": " + c.title + ": \"" + b + "\" is not in the build list");
     }
     errors.insert(errors.end(), buildErrors.begin(), buildErrors.end());
-    engine::SceneManager::Reset();
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty())
         std::printf("All content is valid: %d battles in %zu chapters, \"Level 1\" to \"Level %d\".\n", battles,
@@ -121,6 +118,24 @@ std::vector<int> BattleScenes() {
     for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
         if (engine::SceneManager::NameOf(i).rfind("Level ", 0) == 0) battles.push_back(i);
     return battles;
+}
+
+// Each battle's chapter under its name ("Ch. 2: Forest", the boss battles marked).
+std::vector<std::string> BattleCaptions(const std::vector<int>& battles) {
+    std::vector<std::string> captions;
+    for (int index : battles) {
+        const ChapterList::Place place = ChapterList::Current().Find(engine::SceneManager::NameOf(index));
+        std::string caption;
+        if (place) {
+            const std::string& title = place.chapter->title;
+            const size_t colon = title.find(": ");
+            std::string name = colon == std::string::npos ? title : title.substr(colon + 2);
+            if (name.rfind("The ", 0) == 0) name.erase(0, 4);
+            caption = "Ch. " + std::to_string(place.chapter->number) + ": " + name + (place.isBoss ? " - BOSS" : "");
+        }
+        captions.push_back(caption);
+    }
+    return captions;
 }
 
 // --autoplay --levels A-B [--runs N] [--seed S]: headless battles of the built-in player, a table.
@@ -172,42 +187,10 @@ int PlayCareers(const engine::CommandLine& cl, const AutoplayOptions& ap) {
     return anyPlayed ? 0 : 1;
 }
 
-// One frame, timed (the frame's own work: update, drawing and presenting, without waiting for the
-// next one) when `stats` is given.
-void TimedFrame(engine::Engine& eng, float dt, const engine::Renderer* renderer, engine::FrameStats* stats) {
-    const Uint64 start = stats ? SDL_GetPerformanceCounter() : 0;
-    eng.Frame(dt);
-    if (!stats) return;
-    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
-    const engine::Renderer::DrawCounts counts = renderer ? renderer->LastFrameCounts() : engine::Renderer::DrawCounts{};
-    stats->Add(ms, counts.drawCalls, counts.textureSwitches);
-}
-
-// Real time: one frame per vsync (or about 60 per second without it), dt clamped.
-void RunWindowed(engine::Engine& eng, engine::Window& window, int maxFrames, engine::FrameStats* stats) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    float dt = kHeadlessFrame;
-    for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
-        if (!window.PollEvents() || engine::SceneManager::QuitRequested()) break;
-        TimedFrame(eng, dt, &window.GetRenderer(), stats);
-        Uint64 now = SDL_GetPerformanceCounter();
-        double elapsed = static_cast<double>(now - last) / freq;
-        if (!window.HasVsync() && elapsed < kHeadlessFrame) {
-            SDL_Delay(static_cast<Uint32>((kHeadlessFrame - elapsed) * 1000.0));
-            now = SDL_GetPerformanceCounter();
-            elapsed = static_cast<double>(now - last) / freq;
-        }
-        last = now;
-        dt = std::clamp(static_cast<float>(elapsed), 0.0f, kMaxFrame);
-    }
-}
-
 // Plays a replay in a window at the pace it was recorded. Paused, Space or Right runs one frame and
 // P plays on (P pauses again).
-void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::ReplayPlayer& player,
-                       engine::RenderModule& render, std::uint32_t frames, bool paused, engine::FrameStats* stats) {
+void RunReplayWindowed(engine::World& world, engine::ReplayPlayer& player, std::uint32_t frames, bool paused) noexcept {
+    engine::Window& window = *world.GetWindow();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (player.Frame() < frames) {
@@ -221,13 +204,17 @@ void RunReplayWindowed(engine::Engine& eng, engine::Window& window, engine::Repl
             if (paused && (key == SDLK_SPACE || key == SDLK_RIGHT)) ++steps;
         }
         if (steps == 0) {
-            render.Render();
-            SDL_Delay(16);
+            world.GetPlatform().render.Render();
+            if (engine::BrowserFrame::kDrivesLoop)
+                engine::BrowserFrame::WaitForNext();
+            else
+                SDL_Delay(16);
             continue;
         }
         for (int i = 0; i < steps && player.Frame() < frames; ++i) {
             const float dt = player.Delta();
-            TimedFrame(eng, dt, &window.GetRenderer(), stats);
+            world.Frame(dt);
+            if (engine::BrowserFrame::kDrivesLoop) engine::BrowserFrame::WaitForNext();
             if (!paused) {
                 // Wait out the frame's recorded length, unless presenting the frame took that long.
                 const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
@@ -356,254 +343,218 @@ bool SeedReplayFolder(const engine::ReplayFile::Header& header, std::string& err
     return true;
 }
 
-}  // namespace
+constexpr const char* kProgram = "bubble-siege";
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    engine::CommandLine cl = engine::CommandLine::Parse(args, AutoplayOptions::Describe());
-    const AutoplayOptions ap = AutoplayOptions::From(cl);
-    if (!cl.error.empty()) {
-        std::fprintf(stderr, "bubble-siege: %s\n", cl.error.c_str());
-        return 2;
-    }
-    if (cl.help) {
-        std::printf("%s", engine::CommandLine::Usage(AutoplayOptions::Describe()).c_str());
-        return 0;
-    }
-    if (cl.version) {
-        std::printf("Bubble Siege %s\n", BUBBLE_VERSION);
-        return 0;
-    }
+// The game's own options, after the engine's: the state hash, then the built-in player's.
+std::vector<engine::CommandLine::Option> Options() {
+    std::vector<engine::CommandLine::Option> options = {
+        {"--state-hash", "", "print a hash of the save and the battle at exit"}};
+    const auto& autoplay = AutoplayOptions::Describe();
+    options.insert(options.end(), autoplay.begin(), autoplay.end());
+    return options;
+}
+
+// Which options go together: the first rule broken is the message (exit 2).
+const char* OptionConflict(const engine::CommandLine& cl, const AutoplayOptions& ap) {
+    const bool autoplayOnly = ap.levels || ap.runs || ap.career || ap.careers || ap.policy || ap.jobs || ap.forbid;
+    const struct {
+        bool broken;
+        const char* message;
+    } rules[] = {
+        {autoplayOnly && !ap.autoplay, "--levels, --runs, --career, --careers, --policy, --forbid and --jobs go with --autoplay"},
+        {ap.career && ap.levels, "--career and --levels cannot be used together"},
+        {(ap.careers || ap.policy || ap.forbid) && !ap.career, "--careers, --policy and --forbid need --career N"},
+        {ap.jobs && !ap.career && !ap.levels, "--jobs needs --levels A-B or --career N"},
+        {ap.autoplay && cl.input, "--autoplay and --input cannot be used together"},
+        {ap.autoplay && ap.runs && !ap.levels, "--runs needs --levels A-B"},
+        {cl.replay && (cl.input || ap.autoplay || cl.record || cl.seed || cl.scene || cl.watch),
+         "--replay plays what was recorded; it does not go with --input, --autoplay, --record, --seed, --scene or --watch"},
+        {cl.window && cl.headless, "--window sizes the window; it does not go with --headless"},
+        {cl.paused && (!cl.replay || cl.headless), "--paused goes with --replay in a window"},
+        {cl.contactSheet && (cl.watch || ap.autoplay || cl.input || cl.scene || cl.screenshot),
+         "--contact-sheet goes alone (with --data-dir and --seed at most)"},
+        {ap.career && cl.dataDir, "--career plays in fresh data folders of its own; --data-dir is not used"},
+    };
+    for (const auto& rule : rules)
+        if (rule.broken) return rule.message;
+    return nullptr;
+}
+
+// The scenes, templates and art: --assets DIR, beside the program, or the build tree.
+bool LocateAssets(const engine::CommandLine& cl) {
     engine::AssetLocator::Options where;
-    where.name = "bubble-siege";
+    where.name = kProgram;
     if (cl.assets) where.given = *cl.assets;
     where.executableFolder = engine::AssetLocator::ExecutableFolder();
     where.requiredFiles = {"_SaveSystem/SaveData.json"};
-    std::string assetError;
-    if (!engine::AssetLocator::Locate(where, assetError)) {
-        std::fprintf(stderr, "bubble-siege: %s\n", assetError.c_str());
-        return 2;
-    }
-    if (cl.validate) return Validate();
-    if ((ap.levels || ap.runs || ap.career || ap.careers || ap.policy || ap.jobs || ap.forbid) && !ap.autoplay) {
-        std::fprintf(stderr, "bubble-siege: --levels, --runs, --career, --careers, --policy, --forbid and --jobs go with --autoplay\n");
-        return 2;
-    }
-    if (ap.career && ap.levels) {
-        std::fprintf(stderr, "bubble-siege: --career and --levels cannot be used together\n");
-        return 2;
-    }
-    if ((ap.careers || ap.policy || ap.forbid) && !ap.career) {
-        std::fprintf(stderr, "bubble-siege: --careers, --policy and --forbid need --career N\n");
-        return 2;
-    }
-    if (ap.jobs && !ap.career && !ap.levels) {
-        std::fprintf(stderr, "bubble-siege: --jobs needs --levels A-B or --career N\n");
-        return 2;
-    }
-    if (ap.autoplay && cl.input) {
-        std::fprintf(stderr, "bubble-siege: --autoplay and --input cannot be used together\n");
-        return 2;
-    }
-    if (ap.autoplay && ap.runs && !ap.levels) {
-        std::fprintf(stderr, "bubble-siege: --runs needs --levels A-B\n");
-        return 2;
-    }
-    if (cl.replay && (cl.input || ap.autoplay || cl.record || cl.seed || cl.scene || cl.watch)) {
-        std::fprintf(stderr, "bubble-siege: --replay plays what was recorded; it does not go with --input, --autoplay, "
-                             "--record, --seed, --scene or --watch\n");
-        return 2;
-    }
-    if (cl.paused && (!cl.replay || cl.headless)) {
-        std::fprintf(stderr, "bubble-siege: --paused goes with --replay in a window\n");
-        return 2;
-    }
+    std::string error;
+    if (engine::AssetLocator::Locate(where, error)) return true;
+    std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+    return false;
+}
 
-    // A replay brings its own seed, scene, save and settings, and runs in a data folder of its own.
+// A replay's own data folder, removed at the end when it is a temporary one.
+struct ReplayFolder {
+    std::filesystem::path folder;
+    bool temporary = false;
+    ~ReplayFolder() {
+        std::error_code ec;
+        if (temporary) std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// A world of the game, with a window unless headless: play, the built-in player, an input script,
+// a replay (which brings its own seed, scene, save and settings) or the contact sheet.
+int Play(engine::CommandLine cl, const AutoplayOptions& ap) {
     engine::ReplayFile replay;
-    std::filesystem::path replayFolder;
-    bool replayFolderIsTemporary = false;
+    ReplayFolder replayFolder;
     if (cl.replay) {
         StopOnInterrupt();
         std::string error;
         if (!replay.Load(*cl.replay, error) ||
-            !MakeReplayFolder(cl.dataDir, replayFolder, replayFolderIsTemporary, error)) {
+            !MakeReplayFolder(cl.dataDir, replayFolder.folder, replayFolder.temporary, error)) {
             std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
             return 2;
         }
-        cl.dataDir = replayFolder.string();
+        cl.dataDir = replayFolder.folder.string();
         cl.seed = replay.header.seed;
+        cl.scene = replay.header.scene;
         if (replay.header.gameVersion != BUBBLE_VERSION)
             engine::Log::Warning("the replay was recorded by Bubble Siege \"" + engine::Log::Printable(replay.header.gameVersion) +
                                  "\", this is " + BUBBLE_VERSION + "; it may play out differently");
     }
-    struct FolderCleanup {
-        std::filesystem::path folder;
-        ~FolderCleanup() {
-            std::error_code ec;
-            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-        }
-    } cleanup{replayFolderIsTemporary ? replayFolder : std::filesystem::path()};
-
-    if (cl.seed) engine::Random::Seed(*cl.seed);
     if (cl.dataDir) {
         for (const std::filesystem::path& content : {engine::Content::Root(), engine::Content::GeneratedRoot()})
             if (const std::string wrong = engine::Storage::CheckDataFolder(*cl.dataDir, content); !wrong.empty()) {
                 std::fprintf(stderr, "bubble-siege: --data-dir: %s\n", engine::Log::Printable(wrong, 2048).c_str());
                 return 2;
             }
-        if (!engine::Storage::SetDataFolder(*cl.dataDir)) {
-            std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n",
-                         engine::Log::Printable(*cl.dataDir, 1024).c_str());
-            return 2;
-        }
     }
-    if (RefuseKeptFiles(cl)) return 2;
-    if (cl.replay) {
-        std::string error;
-        if (!SeedReplayFolder(replay.header, error)) {
-            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
-            return 2;
-        }
-    }
-
     engine::ScriptedInput script;
-    if (cl.input) {
-        std::string error;
-        if (!script.Load(*cl.input, error)) {
-            std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (cl.contactSheet && (cl.watch || ap.autoplay || cl.input || cl.scene || cl.screenshot)) {
-        std::fprintf(stderr, "bubble-siege: --contact-sheet goes alone (with --data-dir and --seed at most)\n");
+    if (std::string error; cl.input && !script.Load(*cl.input, error)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
         return 2;
     }
 
-    // Battle tables and careers play in fresh data folders of their own and never touch this one.
-    if (ap.autoplay && ap.levels) return PlayLevels(cl, ap);
-    if (ap.autoplay && ap.career) {
-        if (cl.dataDir) {
-            std::fprintf(stderr, "bubble-siege: --career plays in fresh data folders of its own; --data-dir is not used\n");
-            return 2;
-        }
-        return PlayCareers(cl, ap);
-    }
-    // One instance per data folder: a second one would remove the first one's files in flight.
-    if (std::string lockError; !engine::Storage::LockDataFolder(lockError)) {
-        std::fprintf(stderr, "bubble-siege: %s\n", lockError.c_str());
-        return 2;
-    }
-
-    SaveSystem::SetBackgroundWrites(true);  // saves never hold up a frame
+    // The program's modules: saves first, then the one source of input, then the file watcher.
     SaveWriterModule saveWriter;
-    engine::Engine eng;
-    eng.AddModule(saveWriter);
-    // The built-in player takes its time in a window, so that it can be watched.
-    std::unique_ptr<AutoPlayer> autoplayer;
+    std::unique_ptr<AutoPlayer> autoplayer;  // takes its time in a window, so that it can be watched
     if (ap.autoplay) autoplayer = std::make_unique<AutoPlayer>(cl.headless ? AutoPlayer::Quick() : AutoPlayer::Watchable());
     engine::ReplayPlayer player(replay);
-    engine::EngineModule* first = nullptr;
-    if (cl.input) first = &script;
-    if (autoplayer) first = autoplayer.get();
-    if (cl.replay) first = &player;
-    engine::Platform platform(eng, first);
-    game::InstallStartup();
     engine::ContentWatcher watcher;
-    if (cl.watch) eng.AddModule(watcher);
+    engine::WorldDef def = GameWorldDef();
+    def.dataFolder = cl.dataDir;
+    def.seed = cl.seed;
+    def.headless = cl.headless || cl.contactSheet;
+    // A replay's own data folder goes away with it; its screenshots land in the working folder.
+    if (replayFolder.temporary) def.window.screenshotFolder = ".";
+    def.window.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
+    if (cl.window) {
+        def.window.width = cl.window->width;
+        def.window.height = cl.window->height;
+    }
+    def.frameStats = cl.frameStats;
+    def.modules = {&saveWriter};
+    if (cl.replay)
+        def.modules.push_back(&player);
+    else if (autoplayer)
+        def.modules.push_back(autoplayer.get());
+    else if (cl.input)
+        def.modules.push_back(&script);
+    if (cl.watch) def.modules.push_back(&watcher);
 
+    engine::ReplayRecorder recordFile, recordLast;  // outlive the world, whose input taps they are
+    SaveSystem::SetBackgroundWrites(true);           // saves never hold up a frame
+    engine::World world(def);
+    if (world.WindowFailed()) {
+        std::fprintf(stderr, "bubble-siege: %s (use --headless to run without a display)\n", world.Problem().c_str());
+        return 1;
+    }
+    if (!world.Problem().empty()) {
+        std::fprintf(stderr, "bubble-siege: --data-dir: cannot use \"%s\" as the data folder\n",
+                     engine::Log::Printable(*cl.dataDir, 1024).c_str());
+        return 2;
+    }
+    if (RefuseKeptFiles(cl)) return 2;
+    if (std::string error; cl.replay && !SeedReplayFolder(replay.header, error)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+        return 2;
+    }
+    // One instance per data folder: a second one would remove the first one's files in flight.
+    if (std::string error; !engine::Storage::LockDataFolder(error)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", error.c_str());
+        return 2;
+    }
+    game::InstallStartup();
     std::vector<std::string> errors;
     if (!engine::Content::RegisterBuildList(errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
-    if (cl.replay) cl.scene = replay.header.scene;
     if (cl.contactSheet) {
         std::string error;
-        // Each battle's chapter under its name ("Ch. 2: Forest", the boss battles marked).
         const std::vector<int> battles = BattleScenes();
-        std::vector<std::string> captions;
-        for (int index : battles) {
-            const ChapterList::Place place = ChapterList::Current().Find(engine::SceneManager::NameOf(index));
-            std::string caption;
-            if (place) {
-                const std::string& title = place.chapter->title;
-                const size_t colon = title.find(": ");
-                std::string name = colon == std::string::npos ? title : title.substr(colon + 2);
-                if (name.rfind("The ", 0) == 0) name.erase(0, 4);
-                caption = "Ch. " + std::to_string(place.chapter->number) + ": " + name + (place.isBoss ? " - BOSS" : "");
-            }
-            captions.push_back(caption);
-        }
-        if (engine::ContactSheet::Write(eng, battles, *cl.contactSheet, error, captions)) return 0;
+        if (engine::ContactSheet::Write(world.GetEngine(), battles, *cl.contactSheet, error, BattleCaptions(battles))) return 0;
         std::fprintf(stderr, "bubble-siege: --contact-sheet: %s\n", error.c_str());
         return 1;
     }
-    int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
+    const int start = cl.scene ? engine::SceneManager::IndexOf(*cl.scene) : 0;
     if (start < 0) {
         std::fprintf(stderr, "bubble-siege: %sno scene named \"%s\"\n", cl.replay ? "the replay starts in " : "",
                      engine::Log::Printable(*cl.scene).c_str());
         return 2;
     }
-
     // Every run but a replay is recorded: into the data folder's replays/, and into --record FILE.
-    engine::ReplayRecorder recordFile, recordLast;
     if (!cl.replay && !StartRecording(cl.record, engine::SceneManager::NameOf(start), recordFile, recordLast)) return 2;
-    struct TapCleanup {
-        engine::ReplayRecorder* taps[2];
-        ~TapCleanup() {
-            for (auto* t : taps) engine::Input::RemoveTap(*t);
-        }
-    } tapCleanup{{&recordFile, &recordLast}};
 
-    std::unique_ptr<engine::Window> window;
-    if (!cl.headless) {
-        engine::Window::Options options;
-        // A replay's own data folder goes away with it; its screenshots land in the working folder.
-        options.screenshotFolder = replayFolderIsTemporary ? std::filesystem::path(".") : engine::Storage::DataFolder();
-        options.pointerInput = !cl.replay;  // a replay's pointer is the recorded one
-        std::string error;
-        window = engine::Window::Open(options, error);
-        if (!window) {
-            std::fprintf(stderr, "bubble-siege: %s (use --headless to run without a display)\n", error.c_str());
-            return 1;
-        }
-        platform.render.SetTarget(&window->GetRenderer());
-    }
-
-    // Large (a fixed histogram), so it lives on the heap, and only when asked for.
-    std::unique_ptr<engine::FrameStats> stats = cl.frameStats ? std::make_unique<engine::FrameStats>() : nullptr;
-    // Silent when headless or when the machine has no sound; never a reason to stop.
-    engine::Audio::Start(cl.headless);
+    engine::Audio::Start(cl.headless);  // silent when headless or without sound on the machine; never a reason to stop
     engine::SceneManager::LoadSceneNow(start);
     if (cl.replay) {
         const std::uint32_t frames =
             std::min(replay.frameCount, static_cast<std::uint32_t>(cl.frames.value_or(static_cast<int>(replay.frameCount))));
-        if (window)
-            RunReplayWindowed(eng, *window, player, platform.render, frames, cl.paused, stats.get());
+        if (world.GetWindow())
+            RunReplayWindowed(world, player, frames, cl.paused);
         else
             while (player.Frame() < frames && !engine::SceneManager::QuitRequested() && !stopRequested)
-                TimedFrame(eng, player.Delta(), nullptr, stats.get());
+                world.Frame(player.Delta());
         engine::Log::Info("Replay played " + std::to_string(player.Frame()) + " of " + std::to_string(replay.frameCount) +
                           " frames");
-    } else if (window) {
-        RunWindowed(eng, *window, cl.frames.value_or(-1), stats.get());
     } else {
-        const int frames = cl.frames.value_or(600);
-        for (int i = 0; i < frames && !engine::SceneManager::QuitRequested(); ++i)
-            TimedFrame(eng, kHeadlessFrame, nullptr, stats.get());
+        world.Run(cl.frames.value_or(world.GetWindow() ? -1 : 600));
     }
-    if (stats) std::printf("%s\n", stats->Line().c_str());
-
+    if (world.Stats()) std::printf("%s\n", world.Stats()->Line().c_str());
     recordFile.Close();
     recordLast.Close();
-    if (cl.stateHash) std::printf("%s\n", StateHash::Line(StateHash::Compute()).c_str());
-    int status = 0;
-    if (cl.screenshot && !WriteScreenshot(*cl.screenshot)) status = 1;
-    platform.render.SetTarget(nullptr);
-    engine::SceneManager::Reset();
-    SaveSystem::WaitForWrites();  // the last record on disk before the program ends
-    engine::Audio::Stop();
-    window.reset();
-    return status;
+    if (cl.extra.count("--state-hash")) std::printf("%s\n", StateHash::Line(StateHash::Compute()).c_str());
+    return cl.screenshot && !WriteScreenshot(*cl.screenshot) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const engine::CommandLine cl = engine::CommandLine::Parse(args, Options());
+    const AutoplayOptions ap = AutoplayOptions::From(cl);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "bubble-siege: %s\n", cl.error.c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::printf("%s", engine::CommandLine::Usage(kProgram, Options()).c_str());
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("Bubble Siege %s\n", BUBBLE_VERSION);
+        return 0;
+    }
+    if (!LocateAssets(cl)) return 2;
+    if (cl.validate) return Validate();
+    if (const char* conflict = OptionConflict(cl, ap)) {
+        std::fprintf(stderr, "bubble-siege: %s\n", conflict);
+        return 2;
+    }
+    // Battle tables and careers play in fresh data folders of their own and never touch this one.
+    if (ap.autoplay && ap.levels) return PlayLevels(cl, ap);
+    if (ap.autoplay && ap.career) return PlayCareers(cl, ap);
+    return Play(cl, ap);
 }

@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -29,7 +28,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
+#include "engine/world/World.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UI.h"
 #include "game/autoplay/BalanceRunner.h"
@@ -99,13 +98,10 @@ public:
 // held) and the wall does not give in; arrows are topped up to 40 in flight every frame.
 class StressWorld {
 public:
-    explicit StressWorld(int rowCount) {
+    explicit StressWorld(int rowCount) : world(Def(data.path)) {
         engine::Log::SetQuiet(true);
-        engine::Storage::SetDataFolder(data.path);
         SaveSystem::saveData = SaveSystem::LoadTemplate();
         for (UnitSaveData& u : SaveSystem::saveData.playerData.unitsList) u.isUnlocked = true;
-        engine::Random::Seed(1);
-        platform = std::make_unique<engine::Platform>(eng);
         const json doc = StressBattle(rowCount);
         engine::SceneManager::AddScene("Stress", [doc](engine::Scene& s) {
             std::vector<std::string> errors;
@@ -119,17 +115,16 @@ public:
             if (auto* u = e->GetComponent<BubbleController>()) u->SetDeathAbility(false);
             if (auto* w = e->GetComponent<PushingWallController>()) wall = w;
         }
-        eng.Frame(kStep);  // the pools fill on their first frame
-        Frames(300);       // units start fighting, arrows come and go, scratch lists grow
+        world.Frame(kStep);  // the pools fill on their first frame
+        Frames(300);         // units start fighting, arrows come and go, scratch lists grow
     }
-    ~StressWorld() { engine::SceneManager::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
     void Frame() {
         TopUpArrows();
-        eng.Frame(kStep);
+        world.Frame(kStep);
     }
     int ArrowsInFlight() const {
         ProjectilePooler* pools = ProjectilePooler::instance;
@@ -145,6 +140,13 @@ public:
     PushingWallController* wall = nullptr;
 
 private:
+    static engine::WorldDef Def(const fs::path& folder) {
+        engine::WorldDef def;
+        def.dataFolder = folder;
+        def.seed = 1;
+        return def;
+    }
+
     // Extra arrows from the launcher's row at the wall, as many as the bows leave short of 40.
     void TopUpArrows() {
         ProjectilePooler* pools = ProjectilePooler::instance;
@@ -159,8 +161,7 @@ private:
     }
 
     ScratchFolder data;
-    engine::Engine eng;
-    std::unique_ptr<engine::Platform> platform;
+    engine::World world;
     int next = 0;
 };
 
@@ -271,7 +272,7 @@ double Microseconds(Clock::duration d) { return std::chrono::duration<double, st
 void BM_StressBattleFrame(benchmark::State& state) {
     StressWorld battle(static_cast<int>(state.range(0)));
     BareWorld bare;
-    double frameTime = 0.0, box2dTime = 0.0, engineStep = 0.0;
+    double frameTime = 0.0, box2dTime = 0.0;
     int arrows = 0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
@@ -284,10 +285,10 @@ void BM_StressBattleFrame(benchmark::State& state) {
             break;
         }
         bare.Follow(*source);
+        // Our own clock around the bare step: Box2D's profile clock is switched off in the program.
         const Clock::time_point t2 = Clock::now();
         bare.Step();
         const Clock::time_point t3 = Clock::now();
-        engineStep += source->GetProfile().step * 1000.0;  // Box2D's own timer, in ms
         frameTime += Microseconds(t1 - t0);
         box2dTime += Microseconds(t3 - t2);
     }
@@ -296,12 +297,12 @@ void BM_StressBattleFrame(benchmark::State& state) {
     state.counters["box2d_step_us"] = box2dTime / n;
     state.counters["engine_vs_box2d"] = box2dTime > 0.0 ? frameTime / box2dTime : 0.0;
     state.counters["arrows"] = arrows / n;
-    state.counters["engine_step_us"] = engineStep / n;  // the engine world's own b2World::Step
     if (b2World* w = battle.Box2D()) state.counters["bodies"] = w->GetBodyCount();
 }
 // A fixed count of frames: the wall creeps on, and after some 1,300 frames the 24-row grid reaches the
 // danger zone and the battle ends (a faster frame would otherwise be run long enough to measure that).
-BENCHMARK(BM_StressBattleFrame)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_StressBattleFrame)->ArgName("rows")->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(48)
+    ->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_StressBattleAllocations(benchmark::State& state) {
     StressWorld battle(static_cast<int>(state.range(0)));

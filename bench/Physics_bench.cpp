@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/Engine.h"
+#include "engine/world/World.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -47,9 +47,8 @@ void Build(engine::Scene& s) {
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-    engine::Engine eng;
-    engine::PhysicsModule physics;
-    eng.AddModule(physics);
+    engine::World world(engine::WorldDef{});
+    engine::PhysicsModule& physics = world.GetPlatform().physics;
     engine::SceneManager::AddScene("Bench", [](engine::Scene& s) {
         Build(s);
         return true;
@@ -62,14 +61,12 @@ void BM_PhysicsStep(benchmark::State& state) {
         grid.SetLocalY(y);  // the wall creeping down with its grid
         physics.FixedStep(0.02f);
     }
-    engine::SceneManager::Reset();
 }
 BENCHMARK(BM_PhysicsStep);
 
 void BM_PreviewRays(benchmark::State& state) {
-    engine::Engine eng;
-    engine::PhysicsModule physics;
-    eng.AddModule(physics);
+    engine::World world(engine::WorldDef{});
+    engine::PhysicsModule& physics = world.GetPlatform().physics;
     engine::SceneManager::AddScene("Bench", [](engine::Scene& s) {
         Build(s);
         return true;
@@ -85,7 +82,6 @@ void BM_PreviewRays(benchmark::State& state) {
             p += glm::vec2(0.12f, 0.4f);
         }
     }
-    engine::SceneManager::Reset();
 }
 BENCHMARK(BM_PreviewRays);
 

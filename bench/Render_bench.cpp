@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/world/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -55,30 +55,27 @@ json BattleLikeScene() {
 
 void BM_SteadyRenderedFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
-    engine::Engine eng;
-    engine::UIModule ui;
+    engine::World world(engine::WorldDef{});
     std::string error;
     auto renderer = engine::Renderer::CreateOffscreen(error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::RenderModule render(renderer.get());
-    eng.AddModule(ui);
-    eng.AddModule(render);
+    world.GetPlatform().render.SetTarget(renderer.get());
     json doc = BattleLikeScene();
     engine::SceneManager::AddScene("Bench", [&doc](engine::Scene& s) {
         std::vector<std::string> errors;
         return engine::Content::Build(doc, "bench", s, errors);
     });
     engine::SceneManager::LoadSceneNow(0);
-    eng.RunFrames(120, 1.0f / 60.0f);  // warm-up: textures, text, pools and scratch buffers
+    for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);  // warm-up: textures, text, pools and scratch buffers
     const long long before = bench::Allocations();
-    for (auto _ : state) eng.Frame(1.0f / 60.0f);
+    for (auto _ : state) world.Frame(1.0f / 60.0f);
     bench::ReportAllocations(state, before, "allocs_per_frame");
     state.counters["draw_calls"] = renderer->LastFrameCounts().drawCalls;
     state.counters["texture_switches"] = renderer->LastFrameCounts().textureSwitches;
-    engine::SceneManager::Reset();
+    world.GetPlatform().render.SetTarget(nullptr);
 }
 BENCHMARK(BM_SteadyRenderedFrame)->Unit(benchmark::kMillisecond);
 

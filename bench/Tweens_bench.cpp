@@ -1,13 +1,13 @@
 // Cost of one tween pass over a battle's worth of running tweens.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/world/World.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
 
 static void BM_AdvanceTweens(benchmark::State& state) {
-    engine::Engine eng;
+    engine::World world(engine::WorldDef{});
     engine::SceneManager::AddScene("Bench", [](engine::Scene&) { return true; });
     engine::SceneManager::LoadSceneNow(0);
     engine::Scene& scene = *engine::SceneManager::ActiveScene();

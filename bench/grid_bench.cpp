@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
+#include "engine/world/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/TweenModule.h"
@@ -30,7 +30,6 @@ class BenchGrid {
 public:
     BenchGrid() {
         engine::Log::SetQuiet(true);
-        engine.AddModule(tweens);
         json unit = {{"components", {{{"type", "BubbleController"}, {"maxHitPoints", 10}, {"moveSpeed", 20}}}}};
         json looks = json::object();
         for (char c : std::string("DSWRHMdswrhm")) looks[std::string(1, c)] = unit;
@@ -46,14 +45,13 @@ public:
         engine::SceneManager::LoadSceneNow(0);
         for (const auto& e : engine::SceneManager::ActiveScene()->Entities())
             if (auto* g = e->GetComponent<BubblesGridManager>()) grid = g;
-        for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60.0f);  // starts, link tests and advances settle
+        for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);  // starts, link tests and advances settle
         visitedHolders.reserve(128);
         similarHolders.reserve(128);
         similarUnits.reserve(8);
     }
 
-    engine::Engine engine;
-    engine::TweenModule tweens;
+    engine::World world{engine::WorldDef{}};
     BubblesGridManager* grid = nullptr;
     std::vector<BubbleHolder*> visitedHolders, similarHolders;
     std::vector<BubbleController*> similarUnits;
@@ -66,7 +64,7 @@ void Report(benchmark::State& state, long long before) {
 void BM_SteadyBattleFrame(benchmark::State& state) {
     BenchGrid world;
     const long long before = bench::Allocations();
-    for (auto _ : state) world.engine.Frame(1.0f / 60.0f);
+    for (auto _ : state) world.world.Frame(1.0f / 60.0f);
     Report(state, before);
 }
 BENCHMARK(BM_SteadyBattleFrame);

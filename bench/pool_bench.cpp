@@ -2,7 +2,7 @@
 // process is counted (bench/support); the "allocs_per_cycle" counter must be 0.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/world/World.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -50,12 +50,12 @@ public:
         pool.Initialize(&holder->GetNode());
         pool.SubscribeToTemplateAmountEvent(BubbleType::Dagger, UnitPool::EventHandler::Of<&Watcher::OnChange>(&watcher));
         pool.UpdateFromPool(BubbleType::Dagger, 16);
-        engine.Frame(1.0f / 60.0f);
+        world.Frame(1.0f / 60.0f);
         pool.UpdateFromPool(BubbleType::Dagger, -16);
-        engine.Frame(1.0f / 60.0f);
+        world.Frame(1.0f / 60.0f);
     }
 
-    engine::Engine engine;
+    engine::World world{engine::WorldDef{}};
     engine::Entity* holder = nullptr;
     UnitPool pool;
     Watcher watcher;
@@ -86,7 +86,7 @@ void BM_SpawnFrameDespawnCycle(benchmark::State& state) {
     const long long before = bench::Allocations();
     for (auto _ : state) {
         auto out = world.pool.UpdateFromPool(BubbleType::Dagger, 4, {1.0f, 2.0f, 0.0f}, turn);
-        world.engine.Frame(1.0f / 60.0f);
+        world.world.Frame(1.0f / 60.0f);
         world.pool.UpdateFromPool(BubbleType::Dagger, -4);
         benchmark::DoNotOptimize(out);
     }

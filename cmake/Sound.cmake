@@ -4,7 +4,8 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(FLUIDSYNTH fluidsynth REQUIRED)
 find_program(SOX sox REQUIRED)
-find_file(GM_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 REQUIRED NO_DEFAULT_PATH)
+# A file on the build machine, also when the build is for another (the browser build).
+find_file(GM_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 set(SOUND_SRC ${CMAKE_SOURCE_DIR}/assets/sound)
 set(SOUND_OUT ${CMAKE_BINARY_DIR}/assets/sound)
@@ -18,12 +19,17 @@ add_custom_command(OUTPUT ${EFFECTS_STAMP}
   COMMENT "Synthesising the sound effects"
   VERBATIM)
 
+# OGG Vorbis quality of the themes (sox -C): the browser build, whose data is downloaded, takes less.
+if(NOT DEFINED BUBBLE_MUSIC_QUALITY)
+  set(BUBBLE_MUSIC_QUALITY 3)
+endif()
 set(MUSIC_OGGS)
 foreach(theme menu battle)
   set(ogg ${SOUND_OUT}/${theme}.ogg)
   add_custom_command(OUTPUT ${ogg}
     COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DFLUIDSYNTH=${FLUIDSYNTH} -DSOX=${SOX}
             -DSOUNDFONT=${GM_SOUNDFONT} -DSCRIPT=${SOUND_SRC}/music.py -DTHEME=${theme} -DOUT=${ogg} -DWORK=${SOUND_WORK}
+            -DQUALITY=${BUBBLE_MUSIC_QUALITY}
             -P ${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake
     DEPENDS ${SOUND_SRC}/music.py ${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake
     COMMENT "Composing and rendering the ${theme} theme"

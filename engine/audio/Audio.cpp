@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ using Effect = Audio::State::Effect;
 using Theme = Audio::State::Theme;
 using State = Audio::State;
 
-State& S() { return Services::Get().audio; }
+State& S() { return Service<Audio::State>::Get(); }
 
 void WarnOnce(std::string_view name, const std::string& message) {
     State& s = S();
@@ -52,7 +52,10 @@ void ApplyMusicVolume() {
     if (Mix_FadingChannel(s.musicChannel) == MIX_NO_FADING) Mix_Volume(s.musicChannel, MusicVolume());
 }
 
-// Brings the device in line with the theme asked for and the music setting.
+Mix_Chunk* LoadChunk(const std::string& file);
+
+// Brings the device in line with the theme asked for and the music setting (decoding the theme
+// the first time it sounds).
 void RefreshMusic() {
     State& s = S();
     if (!s.device) return;
@@ -64,7 +67,13 @@ void RefreshMusic() {
     const int fadeMs = static_cast<int>(s.crossfadeSeconds * 1000.0f);
     if (s.musicChannel >= 0 && Mix_Playing(s.musicChannel)) Mix_FadeOutChannel(s.musicChannel, fadeMs);
     s.soundingTheme = target;
-    if (target < 0 || !s.themes[static_cast<size_t>(target)].chunk) return;
+    if (target < 0) return;
+    Theme& theme = s.themes[static_cast<size_t>(target)];
+    if (!theme.chunk && !theme.unreadable) {
+        theme.chunk = LoadChunk(theme.name + ".ogg");
+        theme.unreadable = !theme.chunk;
+    }
+    if (!theme.chunk) return;
     s.musicChannel = s.musicChannel == 0 ? 1 : 0;
     Mix_HaltChannel(s.musicChannel);
     Mix_Volume(s.musicChannel, MusicVolume());
@@ -85,7 +94,7 @@ void RefreshPause() {
 }
 
 Mix_Chunk* LoadChunk(const std::string& file) {
-    const std::filesystem::path path = Content::GeneratedRoot() / "sound" / file;
+    const std::filesystem::path path = AssetFolders::Generated() / "sound" / file;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) Log::Warning("sound \"" + path.string() + "\" could not be loaded: " + Mix_GetError());
     return chunk;
@@ -148,7 +157,7 @@ void Audio::Start(bool silent, const std::filesystem::path& catalogue) {
     State& s = S();
     s.started = true;
     s.settings = AudioSettings::Load();
-    ReadCatalogue(catalogue.empty() ? Content::Root() / "sound" / "sounds.json" : catalogue);
+    ReadCatalogue(catalogue.empty() ? AssetFolders::Source() / "sound" / "sounds.json" : catalogue);
     s.channelEffect.fill(-1);
     s.focusListener = AppFocus::AddListener([](bool) { RefreshPause(); });
     s.paused = false;
@@ -171,9 +180,9 @@ void Audio::Start(bool silent, const std::filesystem::path& catalogue) {
         }
     }
     int themes = 0;
-    for (Theme& t : s.themes) {
-        t.chunk = LoadChunk(t.name + ".ogg");
-        themes += t.chunk ? 1 : 0;
+    for (const Theme& t : s.themes) {
+        std::error_code ec;
+        themes += std::filesystem::is_regular_file(AssetFolders::Generated() / "sound" / (t.name + ".ogg"), ec) ? 1 : 0;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Sound: " + std::to_string(s.effects.size()) + " effects and " + std::to_string(themes) +
@@ -293,8 +302,19 @@ void Audio::ResetCounts() {
 }
 
 void Audio::Update() {
-    if (!S().device) return;
+    State& s = S();
+    if (!s.device) return;
     ApplyMusicVolume();
+    // A theme that has faded out is let go (decoded again if it is asked for again).
+    for (size_t i = 0; i < s.themes.size(); ++i) {
+        Theme& t = s.themes[i];
+        if (!t.chunk || static_cast<int>(i) == s.soundingTheme) continue;
+        bool playing = false;
+        for (int ch = 0; ch < kMusicChannels; ++ch) playing = playing || (Mix_Playing(ch) && Mix_GetChunk(ch) == t.chunk);
+        if (playing) continue;
+        Mix_FreeChunk(t.chunk);
+        t.chunk = nullptr;
+    }
 }
 
 }  // namespace engine

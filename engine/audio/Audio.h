@@ -46,9 +46,12 @@ public:
             std::vector<Mix_Chunk*> chunks;
             Counts counts;
         };
+        // A theme is decoded when it is first asked for and let go once it has faded out: a few
+        // minutes of music decoded is megabytes that a scene without it does not need.
         struct Theme {
             std::string name;
             Mix_Chunk* chunk = nullptr;
+            bool unreadable = false;  // its decoding failed once (warned): not tried again
         };
         bool started = false;
         bool device = false;

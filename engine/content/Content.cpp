@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/platform/RecordJson.h"
 #include "engine/platform/Storage.h"
 
@@ -22,14 +23,6 @@ using nlohmann::json;
 namespace engine {
 namespace {
 
-fs::path& RootPath() {
-    static fs::path root;
-    return root;
-}
-fs::path& GeneratedPath() {
-    static fs::path root;
-    return root;
-}
 std::map<std::string, Content::Expander>& Expanders() {
     static std::map<std::string, Content::Expander> e;
     return e;
@@ -388,10 +381,10 @@ bool BuildDocument(const json& document, const std::string& fileLabel, Scene& sc
 
 }  // namespace
 
-void Content::SetRoot(fs::path assetsDirectory) { RootPath() = std::move(assetsDirectory); }
-const fs::path& Content::Root() { return RootPath(); }
-void Content::SetGeneratedRoot(fs::path generatedDirectory) { GeneratedPath() = std::move(generatedDirectory); }
-const fs::path& Content::GeneratedRoot() { return GeneratedPath(); }
+void Content::SetRoot(fs::path assetsDirectory) { AssetFolders::SetSource(std::move(assetsDirectory)); }
+const fs::path& Content::Root() { return AssetFolders::Source(); }
+void Content::SetGeneratedRoot(fs::path generatedDirectory) { AssetFolders::SetGenerated(std::move(generatedDirectory)); }
+const fs::path& Content::GeneratedRoot() { return AssetFolders::Generated(); }
 fs::path Content::ScenePath(const std::string& sceneName) { return Root() / "scenes" / (sceneName + ".json"); }
 fs::path Content::TemplatePath(const std::string& templateName) {
     return Root() / "templates" / (templateName + ".json");

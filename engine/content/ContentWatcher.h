@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ProblemPanel.h"
+#include "engine/ui/ProblemPanel.h"
 #include "engine/core/Engine.h"
 
 namespace engine {

@@ -4,26 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-Engine* Engine::Current() { return Services::Get().engine; }
-
-Engine::Engine() {
-    Engine*& current = Services::Get().engine;
-    if (current) Log::Warning("a second engine was created; the first one stops running");
-    current = this;
-    SceneManager::Reset();
-    Time::Reset();
-}
-
-Engine::~Engine() {
-    SceneManager::Reset();
-    Engine*& current = Services::Get().engine;
-    if (current == this) current = nullptr;
-}
+Engine* Engine::Current() { return Service<Engine>::Find(); }
 
 void Engine::AddModule(EngineModule& module) { modules.push_back(&module); }
 
@@ -40,7 +26,7 @@ void ForScenes(F&& f) {
 }  // namespace
 
 void Engine::Frame(float dt) {
-    Time::State& time = Services::Get().time;
+    Time::State& time = Service<Time::State>::Get();
     time.unscaledDeltaTime = dt;
     time.deltaTime = dt * time.timeScale;
     time.time += time.deltaTime;

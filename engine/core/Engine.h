@@ -20,12 +20,11 @@ public:
 // -> delayed calls -> routines -> tweens -> end-of-frame destruction -> render.
 class Engine {
 public:
-    Engine();   // resets time and the scene manager
-    ~Engine();  // unloads every scene
+    Engine() = default;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();  // the running engine, or none
+    static Engine* Current();  // the running world's engine, or none
 
     void AddModule(EngineModule& module);  // not owned; runs in the order added
     void RemoveModule(EngineModule& module);

@@ -12,11 +12,6 @@ std::array<std::string, 32>& Names() {
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
-        n[6] = "Walls";
-        n[7] = "Units";
-        n[8] = "Gate";
-        n[9] = "Projectiles";
-        n[10] = "Zones";
         return n;
     }();
     return names;

@@ -4,12 +4,11 @@
 
 namespace engine {
 
-// Named physics layers 0-31. Layer 2 is ignored by ray casts that use the default mask;
-// layer 6 holds the arena's side edges ("Walls", mask 64).
+// Named physics layers 0-31. Layer 2 is ignored by ray casts that use the default mask. The engine
+// names layers 0-5; the program names the rest it uses (SetName, before any content is read).
 class Layers {
 public:
     static constexpr int kIgnoreRaycast = 2;
-    static constexpr int kWalls = 6;
 
     static int NameToLayer(std::string_view name);  // -1 when unknown
     static const std::string& LayerToName(int layer);

@@ -58,13 +58,17 @@ void Node::SetLocalRotation(const glm::quat& rotation) {
     const bool same = std::memcmp(&localRotation, &rotation, sizeof rotation) == 0;
     localRotation = rotation;
     KeepOnlyMoved();
-    if (!same) Reshaped(kPosition | kScale);
+    if (!same) {
+        StampReshape();
+        Reshaped(kPosition | kScale);
+    }
     else if (watchedBelow) TellWatchers(false);
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
     localScale = scale;
     KeepOnlyMoved();
+    StampReshape();
     Reshaped(kPosition | kRotation);
 }
 
@@ -134,6 +138,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
+    StampReshape();
     if (parent) parent->children.push_back(this);
     entity->UpdateActiveInHierarchy();
     ++Entity::structureVersion;

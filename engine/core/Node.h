@@ -73,6 +73,15 @@ public:
     // A world direction and length in this node's local terms: turned and scaled back, not moved.
     glm::vec3 InverseTransformVector(const glm::vec3& world) const;
 
+    // The newest reshape up the chain from this node (itself included): each change of a node's local
+    // turn or scale, or of its parent, takes the next number of one run-wide count. Directions seen
+    // from a node (InverseTransformVector) stay as they were while this stays the same.
+    std::uint64_t ChainReshapeStamp() const {
+        std::uint64_t newest = reshapedAt;
+        for (const Node* n = parent; n; n = n->parent) newest = newest > n->reshapedAt ? newest : n->reshapedAt;
+        return newest;
+    }
+
     // Marks a loop that reads many placements and moves no node. Kept for its callers: a cached
     // world value is now known fresh without a look up the chain, so a batch costs and changes nothing.
     class ReadBatch {
@@ -137,6 +146,7 @@ private:
     }
     void MarkStale();
     void MarkMoved();
+    void StampReshape() { reshapedAt = ++reshapeCount; }
     void KeepOnlyMoved();
     void Reshaped(std::uint8_t keep);
     // Tells the watchers of this node (if `self`) and of the nodes below it that they may have moved.
@@ -163,6 +173,8 @@ private:
     bool watchedBelow = false;
     // Not turned and of scale 1: the node only moves what it holds (kept by the rotation and scale setters).
     bool onlyMoved = true;
+    std::uint64_t reshapedAt = 0;
+    static inline std::uint64_t reshapeCount = 0;
     mutable Cache cache;
 };
 

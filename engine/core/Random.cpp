@@ -1,15 +1,15 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 
 void Random::Seed(std::uint32_t seed) {
-    Services::Get().random.lastSeed = seed;
+    Service<Random::State>::Get().lastSeed = seed;
     Generator().seed(seed);
 }
-std::uint32_t Random::CurrentSeed() { return Services::Get().random.lastSeed; }
-std::mt19937& Random::Generator() { return Services::Get().random.generator; }
+std::uint32_t Random::CurrentSeed() { return Service<Random::State>::Get().lastSeed; }
+std::mt19937& Random::Generator() { return Service<Random::State>::Get().generator; }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -270,6 +270,7 @@ void Scene::DestroyNow(Entity& root) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.GetNode()), siblings.end());
         root.GetNode().parent = nullptr;
+        root.GetNode().StampReshape();
         root.UpdateActiveInHierarchy();
         root.GetNode().Changed();
     }

@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
 using State = SceneManager::State;
 using Entry = State::Entry;
-State& S() { return Services::Get().scenes; }
+State& S() { return Service<SceneManager::State>::Get(); }
 const std::string kNoName;
 }  // namespace
 
@@ -75,6 +75,7 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     }
     if (!ok) Log::Error("Scene \"" + entry.name + "\" could not be built");
     Log::Info("Loaded scene \"" + entry.name + "\"");
+    ++s.loads;
     auto listeners = s.listeners;
     for (auto& l : listeners) l(*s.active);
     return ok;
@@ -98,6 +99,7 @@ void SceneManager::AddLoadListener(std::function<void(Scene&)> listener) {
     S().listeners.push_back(std::move(listener));
 }
 void SceneManager::ClearLoadListeners() { S().listeners.clear(); }
+int SceneManager::LoadCount() { return S().loads; }
 
 void SceneManager::Quit() { S().quit = true; }
 bool SceneManager::QuitRequested() { return S().quit; }

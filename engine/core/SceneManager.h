@@ -28,6 +28,7 @@ public:
         std::unique_ptr<Scene> persistent;
         std::optional<int> pending;
         std::vector<std::function<void(Scene&)>> listeners;
+        int loads = 0;
         bool quit = false;
     };
 
@@ -52,6 +53,7 @@ public:
     // Called after every load, once the scene's entities are active and before their first frame.
     static void AddLoadListener(std::function<void(Scene&)> listener);
     static void ClearLoadListeners();
+    static int LoadCount();  // the loads of this run so far
 
     static void Quit();
     static bool QuitRequested();

@@ -1,10 +1,10 @@
 #include "engine/core/Time.h"
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
-Time::State& S() { return Services::Get().time; }
+Time::State& S() { return Service<Time::State>::Get(); }
 }  // namespace
 
 float Time::Delta() { return S().deltaTime; }

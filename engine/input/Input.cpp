@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
 using Kind = PointerEvent::Kind;
 using State = Input::State;
-State& S() { return Services::Get().input; }
+State& S() { return Service<Input::State>::Get(); }
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }

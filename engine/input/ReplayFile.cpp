@@ -212,7 +212,7 @@ bool ReplayFile::Parse(std::string_view bytes, std::string& error) {
     if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic) {
         if (bytes.size() < kMagic.size() && kMagic.substr(0, bytes.size()) == bytes)
             return fail("the replay is truncated (it ends inside its header)");
-        return fail("not a Bubble Siege replay");
+        return fail("not a replay file");
     }
     Reader r(bytes.substr(kMagic.size()));
     std::uint32_t version = 0, headerSize = 0, headerCrc = 0;

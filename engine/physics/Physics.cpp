@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsQuery.h"
 
@@ -13,8 +13,8 @@ namespace engine {
 
 // The colliders are prisms along z, so a sphere moving along d meets them exactly when its
 // circle in the xy plane, moving along d's xy part, meets their outlines.
-glm::vec3 Physics::Gravity() { return Services::Get().physics3D.gravity; }
-void Physics::SetGravity(glm::vec3 gravity) { Services::Get().physics3D.gravity = gravity; }
+glm::vec3 Physics::Gravity() { return Service<Physics::State>::Get().gravity; }
+void Physics::SetGravity(glm::vec3 gravity) { Service<Physics::State>::Get().gravity = gravity; }
 
 RaycastHit Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float distance, int layerMask) {
     RaycastHit result;

@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Entity.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsQuery.h"
@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-std::array<std::uint32_t, 32>& Matrix() { return Services::Get().physics2D.matrix; }
+std::array<std::uint32_t, 32>& Matrix() { return Service<Physics2D::State>::Get().matrix; }
 
 bool Accepts(const b2Fixture* f, int layerMask, Collider2D*& out) {
     Collider2D* c = PhysicsWorld::ColliderOf(f);
@@ -109,12 +109,12 @@ int Physics2D::CollisionMask(int layer) {
     return static_cast<int>(Matrix()[static_cast<size_t>(layer)]);
 }
 
-bool Physics2D::QueriesHitTriggers() { return Services::Get().physics2D.queriesHitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool hit) { Services::Get().physics2D.queriesHitTriggers = hit; }
+bool Physics2D::QueriesHitTriggers() { return Service<Physics2D::State>::Get().queriesHitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool hit) { Service<Physics2D::State>::Get().queriesHitTriggers = hit; }
 
 void Physics2D::ResetSettings() {
     Matrix().fill(~0u);
-    Services::Get().physics2D.queriesHitTriggers = true;
+    Service<Physics2D::State>::Get().queriesHitTriggers = true;
     if (PhysicsModule* module = PhysicsModule::Current()) module->RefilterAll();
 }
 

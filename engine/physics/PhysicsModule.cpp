@@ -3,27 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
-PhysicsModule* PhysicsModule::Current() { return Services::Get().physics; }
+PhysicsModule* PhysicsModule::Current() { return Service<PhysicsModule>::Find(); }
 
-PhysicsModule::PhysicsModule() {
-    PhysicsModule*& current = Services::Get().physics;
-    if (current) Log::Warning("a second physics module was created; the first one stops serving");
-    current = this;
-    bodies3D.reserve(16);
-    Physics2D::ResetSettings();
-}
+PhysicsModule::PhysicsModule() { bodies3D.reserve(16); }
 
 PhysicsModule::~PhysicsModule() {
     worlds.clear();  // detaches every body and collider; their later OnDisable finds no world
-    PhysicsModule*& current = Services::Get().physics;
-    if (current == this) current = nullptr;
 }
 
 PhysicsWorld& PhysicsModule::WorldFor(Scene& scene) {

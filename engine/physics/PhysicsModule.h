@@ -15,15 +15,15 @@ class Scene;
 // (so an unloaded scene leaves nothing behind). Each fixed step: bring bodies and colliders up to
 // date with their nodes, step every world (8 velocity, 3 position iterations), write the moving
 // bodies back to their nodes, move the 3D bodies, then deliver the contacts the step found.
-// One module at a time; components reach it through Current(), which the engine's services hold.
+// Components reach the running world's module through Current().
 class PhysicsModule : public EngineModule {
 public:
-    PhysicsModule();   // also resets Physics2D's settings
+    PhysicsModule();
     ~PhysicsModule() override;
     PhysicsModule(const PhysicsModule&) = delete;
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
-    static PhysicsModule* Current();
+    static PhysicsModule* Current();  // the running world's, or none
 
     void FixedStep(float dt) override;
     void LateFrame() override;

@@ -1,14 +1,14 @@
 #include "engine/platform/Analytics.h"
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 
 IAnalytics& Analytics::Client() {
-    State& s = Services::Get().analytics;
+    State& s = Service<Analytics::State>::Get();
     return s.replacement ? *s.replacement : s.embedded;
 }
 
-void Analytics::SetClient(IAnalytics* client) { Services::Get().analytics.replacement = client; }
+void Analytics::SetClient(IAnalytics* client) { Service<Analytics::State>::Get().replacement = client; }
 
 }  // namespace engine

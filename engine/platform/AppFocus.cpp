@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
-std::vector<AppFocus::Entry>& AppFocus::Listeners() { return Services::Get().focus.listeners; }
+std::vector<AppFocus::Entry>& AppFocus::Listeners() { return Service<AppFocus::State>::Get().listeners; }
 
-bool AppFocus::Has() { return Services::Get().focus.focused; }
+bool AppFocus::Has() { return Service<AppFocus::State>::Get().focused; }
 
 void AppFocus::Set(bool nowFocused) {
-    bool& focused = Services::Get().focus.focused;
+    bool& focused = Service<AppFocus::State>::Get().focused;
     if (nowFocused == focused) return;
     focused = nowFocused;
     // A listener may add or remove listeners: only those present now are told.
@@ -23,7 +23,7 @@ void AppFocus::Set(bool nowFocused) {
 }
 
 int AppFocus::AddListener(Listener listener) {
-    const int id = Services::Get().focus.nextId++;
+    const int id = Service<AppFocus::State>::Get().nextId++;
     Listeners().push_back({id, std::move(listener)});
     return id;
 }
@@ -34,7 +34,7 @@ void AppFocus::RemoveListener(int id) {
 }
 
 void AppFocus::Reset() {
-    Services::Get().focus.focused = true;
+    Service<AppFocus::State>::Get().focused = true;
     Listeners().clear();
 }
 

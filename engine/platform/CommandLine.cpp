@@ -10,6 +10,20 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
     auto [p, ec] = std::from_chars(b, e, out);
     return ec == std::errc() && p == e && out >= min && out <= max;
 }
+
+// "WxH", each a whole number of pixels in [kMinWindow, kMaxWindow].
+constexpr long long kMinWindow = 64;
+constexpr long long kMaxWindow = 16384;
+bool ParseWindowSize(const std::string& text, CommandLine::WindowSize& out) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), kMinWindow, kMaxWindow, w) ||
+        !ParseInt(text.substr(x + 1), kMinWindow, kMaxWindow, h))
+        return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::vector<Option>& options) {
@@ -40,7 +54,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::
         else if (a == "--version") c.version = true;
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate") c.validate = true;
-        else if (a == "--state-hash") c.stateHash = true;
         else if (a == "--paused") c.paused = true;
         else if (a == "--record") { if (value(text)) c.record = text; }
         else if (a == "--replay") { if (value(text)) c.replay = text; }
@@ -54,6 +67,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::
         else if (a == "--contact-sheet") { if (value(text)) c.contactSheet = text; }
         else if (a == "--frames") { if (number(0, 100000000, n)) c.frames = static_cast<int>(n); }
         else if (a == "--seed") { if (number(0, 4294967295LL, n)) c.seed = static_cast<unsigned>(n); }
+        else if (a == "--window") {
+            CommandLine::WindowSize size;
+            if (!value(text)) {
+            } else if (ParseWindowSize(text, size)) {
+                c.window = size;
+            } else {
+                c.error = a + ": \"" + text + "\" is not WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinWindow) +
+                          " to " + std::to_string(kMaxWindow);
+            }
+        }
         else {
             const Option* o = nullptr;
             for (const Option& d : options)
@@ -72,27 +95,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, const std::
     return c;
 }
 
-std::string CommandLine::Usage(const std::vector<Option>& options) {
+std::string CommandLine::Usage(const std::string& program, const std::vector<Option>& options) {
     std::string usage =
-        "Usage: bubble-siege [options]\n"
+        "Usage: " + program + " [options]\n"
            "  --help              show this help and exit\n"
            "  --version           print the version and exit\n"
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --data-dir DIR      keep the save file and analytics in DIR\n"
-           "  --assets DIR        read scenes, templates and art from DIR (default: ../share/bubble-siege\n"
+           "  --assets DIR        read scenes, templates and art from DIR (default: ../share/" + program + "\n"
            "                      beside the program, then the build tree)\n"
            "  --scene NAME        start in the scene NAME instead of the first scene\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the shared random generator\n"
            "  --screenshot FILE   write the last frame as a 1080x1920 PNG (works headless)\n"
-           "  --frame-stats       at exit, print frame times (p50, p99, max) and the most draw calls and\n"
-           "                      texture switches of any frame\n"
+           "  --window WxH        open the window W pixels wide and H high (default 540x960)\n"
+           "  --frame-stats       at exit, print frame times (p50, p99, max), the most draw calls and\n"
+           "                      texture switches of any frame, and the p99 of the frames' work\n"
+           "                      without the wait for the display\n"
            "  --input FILE        play scripted pointer events from FILE (see docs/input.md)\n"
            "  --record FILE       record this run as a replay (see docs/replays.md)\n"
            "  --replay FILE       play a replay in a fresh data folder, then stop\n"
            "  --paused            with --replay in a window: start paused; Space or Right steps\n"
            "                      one frame, P plays on and pauses again\n"
-           "  --state-hash        print a hash of the save and the battle at exit\n"
            "  --validate          load every scene and template, report every problem, exit 1 if any\n"
            "  --watch             reload the running scene when its scene file or a template changes\n"
            "  --contact-sheet FILE  write the first frame of every battle as one PNG of thumbnails\n";

@@ -25,7 +25,6 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool validate = false;
-    bool stateHash = false;
     bool paused = false;  // replay: start paused, a key steps one frame
     bool frameStats = false;
     bool watch = false;  // reload the running scene when its files change
@@ -39,12 +38,18 @@ struct CommandLine {
     std::optional<std::string> record;  // replay file to write
     std::optional<std::string> replay;  // replay file to play
     std::optional<std::string> contactSheet;  // PNG of the first frame of every battle
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> window;  // the window's size at opening, in pixels
     // The described options given, by name: the value, or "" for a switch. A number is checked already.
     std::map<std::string, std::string> extra;
     std::string error;
 
     static CommandLine Parse(const std::vector<std::string>& args, const std::vector<Option>& options = {});
-    static std::string Usage(const std::vector<Option>& options = {});
+    // The help text of `program` (its executable's name, also the name of its installed data folder).
+    static std::string Usage(const std::string& program, const std::vector<Option>& options = {});
 };
 
 }  // namespace engine

@@ -18,6 +18,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kOwnThread = false;  // a browser page has no threads here: writes are made on the caller's
+#else
+constexpr bool kOwnThread = true;
+#endif
+
 // The pause before the next try of a write that failed `failures` times in a row.
 Clock::duration RetryPause(int failures) {
     const int doublings = std::clamp(failures - 1, 0, 5);
@@ -32,6 +38,7 @@ public:
             stopping = true;
             for (Job& job : pending) job.due = Clock::now();  // one last try of each before the end
         }
+        Pump();
         wake.notify_all();
         if (thread.joinable()) thread.join();
     }
@@ -40,7 +47,7 @@ public:
         Report();  // earlier outcomes: this write's own can only show at a later call
         {
             std::lock_guard lock(mutex);
-            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+            if (kOwnThread && !thread.joinable()) thread = std::thread([this] { Run(); });
             auto it = std::find_if(pending.begin(), pending.end(), [&](const Job& j) { return j.file == file; });
             if (it != pending.end()) {
                 it->makeText = std::move(makeText);  // a failing file keeps its pause
@@ -48,10 +55,24 @@ public:
                 pending.push_back({file, std::move(makeText), remakeFolder, 0, Clock::now()});
             }
         }
+        Pump();
         wake.notify_all();
     }
 
+    // Without a thread of its own: makes the writes that are due now, on the calling thread.
+    void Pump() {
+        if (kOwnThread) return;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            auto next = std::min_element(pending.begin(), pending.end(),
+                                         [](const Job& a, const Job& b) { return a.due < b.due; });
+            if (next == pending.end() || next->due > Clock::now()) return;
+            WriteOne(lock, next);  // a failure waits at least a second: this ends
+        }
+    }
+
     bool Wait() {
+        Pump();
         bool anyFailing = false;
         {
             std::unique_lock lock(mutex);
@@ -118,6 +139,14 @@ private:
                 wake.wait_until(lock, next->due);
                 continue;
             }
+            WriteOne(lock, next);
+        }
+    }
+
+    // Writes one job (the lock is held on entry and on return, not during the write); a failed one
+    // waits for its next try.
+    void WriteOne(std::unique_lock<std::mutex>& lock, std::vector<Job>::iterator next) {
+        {
             Job job = std::move(*next);
             pending.erase(next);
             busy = true;
@@ -190,7 +219,10 @@ void FileWriter::Queue(const std::filesystem::path& file, std::function<std::str
 
 bool FileWriter::Wait() { return TheWriter().Wait(); }
 
-void FileWriter::Poll() { TheWriter().Report(); }
+void FileWriter::Poll() {
+    TheWriter().Pump();
+    TheWriter().Report();
+}
 
 bool FileWriter::RetryNow() { return TheWriter().RetryNow(); }
 

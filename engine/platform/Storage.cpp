@@ -16,9 +16,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/content/Content.h"
+#include "engine/platform/BrowserFrame.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
+#include "engine/platform/AssetFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +29,9 @@ namespace {
 
 constexpr const char* kTempMarker = ".tmp-";
 
-std::optional<fs::path>& Folder() { return Services::Get().storage.folder; }
+std::optional<fs::path>& Folder() { return Service<Storage::State>::Get().folder; }
 
-bool& NoDataFolder() { return Services::Get().storage.noDataFolder; }
+bool& NoDataFolder() { return Service<Storage::State>::Get().noDataFolder; }
 
 bool QuietFailure(const fs::path& file) { return NoDataFolder() && file.parent_path() == Storage::DataFolder(); }
 
@@ -37,7 +39,7 @@ std::string Reason(int err) { return std::strerror(err); }
 
 // An empty or relative HOME (or XDG_DATA_HOME) would put the data folder under "/" or wherever the
 // game happens to be started: it is treated as unset, with a warning.
-void IgnoreUnusableHomeVariables() {
+[[maybe_unused]] void IgnoreUnusableHomeVariables() {  // not in a browser, which has no HOME of the player
     for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
         const char* value = ::getenv(name);
         if (!value || value[0] == '/') continue;
@@ -121,8 +123,21 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Flushes a file's bytes to the disk. A browser has no disk: the files are in memory, and the page
+// copies them to IndexedDB after the write (BrowserStorage::Flush); emscripten's fsync would instead
+// wait for that copy in the middle of a frame.
+bool SyncFile(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 // Makes a finished rename survive a power loss as well; a failure here is not worth a warning.
 void SyncFolder(const fs::path& folder) {
+    if (BrowserFrame::kDrivesLoop) return;  // no disk (see SyncFile)
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
@@ -142,20 +157,23 @@ bool Storage::SetDataFolder(const fs::path& folder) {
     return true;
 }
 
+void Storage::SetFolderName(std::string name) { Service<Storage::State>::Get().folderName = std::move(name); }
+
 const fs::path& Storage::DataFolder() {
     auto& folder = Folder();
     if (!folder) {
 #ifndef __EMSCRIPTEN__
         IgnoreUnusableHomeVariables();
 #endif
-        if (char* pref = SDL_GetPrefPath("BubbleSiege", "BubbleSiege")) {
+        const std::string& name = Service<Storage::State>::Get().folderName;
+        if (char* pref = name.empty() ? nullptr : SDL_GetPrefPath(name.c_str(), name.c_str())) {
             std::string path = pref;
             SDL_free(pref);
             while (path.size() > 1 && path.back() == '/') path.pop_back();
             folder = fs::path(path);
         } else {  // (after the home variables were found unusable, or there are none)
-            folder = fs::path("BubbleSiegeData");
-            const std::string why = SDL_GetError();
+            folder = fs::path(name + "Data");
+            const std::string why = name.empty() ? "the program gave it no name" : SDL_GetError();
             std::error_code ec;
             fs::create_directories(*folder, ec);
             NoDataFolder() = !fs::is_directory(*folder, ec);
@@ -178,8 +196,8 @@ std::string Storage::CheckDataFolder(const fs::path& folder, const fs::path& con
 }
 
 bool Storage::LockDataFolder(std::string& error) {
-    int& lockFd = Services::Get().storage.lockFd;  // open for the whole run: closing it would drop the lock
-    fs::path& locked = Services::Get().storage.locked;
+    int& lockFd = Service<Storage::State>::Get().lockFd;  // open for the whole run: closing it would drop the lock
+    fs::path& locked = Service<Storage::State>::Get().locked;
     const fs::path& folder = DataFolder();
     if (NoDataFolder()) return true;  // nothing is saved this run: nothing to share, already warned
     if (lockFd >= 0 && locked == folder) return true;
@@ -224,7 +242,7 @@ bool Storage::SameFile(const fs::path& a, const fs::path& b) {
 fs::path Storage::DataPath(std::string_view fileName) { return DataFolder() / fs::path(fileName); }
 
 fs::path Storage::ResourcePath(std::string_view resource) {
-    return Content::Root() / fs::path(std::string(resource) + ".json");
+    return AssetFolders::Source() / fs::path(std::string(resource) + ".json");
 }
 
 bool Storage::Exists(const fs::path& file) {
@@ -294,7 +312,7 @@ bool Storage::InDataFolder(const fs::path& file) {
 }
 
 void Storage::NoteWrite(const fs::path& file, bool ok, const std::string& why) {
-    auto& failing = Services::Get().storage.failing;
+    auto& failing = Service<Storage::State>::Get().failing;
     auto it = std::find_if(failing.begin(), failing.end(), [&](const auto& f) { return f.first == file; });
     if (ok) {
         if (it == failing.end()) return;
@@ -312,7 +330,7 @@ void Storage::NoteWrite(const fs::path& file, bool ok, const std::string& why) {
 }
 
 const std::string* Storage::WriteFailure(const fs::path& file) {
-    for (const auto& [path, why] : Services::Get().storage.failing)
+    for (const auto& [path, why] : Service<Storage::State>::Get().failing)
         if (path == file) return &why;
     return nullptr;
 }
@@ -349,7 +367,7 @@ bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::str
 
     int fd = MakeTemporary(file, temp, remakeFolder);
     if (fd < 0) return fail(Reason(errno));
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && SyncFile(fd);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -364,6 +382,7 @@ bool Storage::TryWriteText(const fs::path& file, std::string_view text, std::str
         return fail(Reason(err));
     }
     SyncFolder(folder);
+    BrowserStorage::Flush();
     return true;
 }
 

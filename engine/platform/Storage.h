@@ -20,6 +20,7 @@ public:
     // The data folder and its lock, one of the engine's services. The lock's file stays open until
     // the process ends (the kernel then drops the lock), even when the service is replaced.
     struct State {
+        std::string folderName;  // the per-user folder's name
         std::optional<std::filesystem::path> folder;
         // Set when neither the preference folder nor the fallback could be made: that was warned
         // about once, and writes into it fail without a warning each.
@@ -34,7 +35,9 @@ public:
     // Uses `folder` (created when missing) as the data folder. Returns false, with a warning, when
     // it cannot be created.
     static bool SetDataFolder(const std::filesystem::path& folder);
-    // The data folder: the one set, or the per-user preference folder of the game.
+    // Names the per-user preference folder that serves when no data folder is set.
+    static void SetFolderName(std::string name);
+    // The data folder: the one set, or the per-user preference folder of that name.
     static const std::filesystem::path& DataFolder();
     // What is wrong with `folder` as a data folder ("" when nothing): a folder inside the game's
     // content folder or on a kernel pseudo-filesystem (/proc, /sys) is refused.

@@ -1,12 +1,13 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
+#include "engine/core/LiveInstances.h"
+#include "engine/core/Service.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 namespace {
-LiveInstances<Camera>& Cameras() { return Services::Get().cameras; }
+LiveInstances<Camera>& Cameras() { return Service<LiveInstances<Camera>>::Get(); }
 
 float SafeOrtho(float orthoSize) { return orthoSize > 1e-4f ? orthoSize : 1e-4f; }
 }  // namespace

@@ -1,10 +1,11 @@
 #include "engine/render/Renderable.h"
 
-#include "engine/core/Services.h"
+#include "engine/core/LiveInstances.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
-LiveInstances<Renderable>& Registry() { return Services::Get().renderables; }
+LiveInstances<Renderable>& Registry() { return Service<LiveInstances<Renderable>>::Get(); }
 }  // namespace
 
 Renderable::Renderable() : Drawable(true), creationOrder(Registry().NextCreationOrder()) {}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
@@ -75,9 +76,10 @@ bool Renderer::InitLibraries(std::string& error) {
 }
 
 namespace {
-// Atlas pages of 4096 x 4096 texels (64 MB each), or the largest texture the renderer takes; the
-// first page also holds the texts. A sprite bigger than a page keeps a texture of its own.
-constexpr int kAtlasPage = 4096;
+// Atlas pages of 2048 x 2048 texels (16 MB each, in memory and, with OpenGL, in the driver's), or
+// the largest texture the renderer takes; the first page also holds the texts. A sprite bigger than a
+// quarter of a page (the backgrounds) keeps a texture of its own, of its own size.
+constexpr int kAtlasPage = 2048;
 constexpr int kAtlasPages = 4;
 
 int AtlasPageSize(SDL_Renderer* sdl) {
@@ -90,6 +92,20 @@ int AtlasPageSize(SDL_Renderer* sdl) {
     return size;
 }
 Renderer::UiWalker uiWalker = nullptr;
+
+// No texel of the picture is transparent at all (so it can be copied unblended).
+bool IsOpaque(SDL_Surface* picture) {
+    if (!picture->format->Amask && !picture->format->palette) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int row = 0; row < argb->h && opaque; ++row) {
+        const auto* texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+        for (int col = 0; col < argb->w && opaque; ++col) opaque = (texel[col] >> 24) == 0xffu;
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
 }  // namespace
 
 void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
@@ -163,14 +179,16 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
         if (!loaded) {
             Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + IMG_GetError());
         } else {
-            if (!atlas->Add(loaded, region)) {
+            const int page = atlas->PageSize();
+            const bool large = static_cast<long long>(loaded->w) * loaded->h > static_cast<long long>(page) * page / 4;
+            if (large || !atlas->Add(loaded, region)) {
                 SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, loaded);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
                     ownTextures.push_back(t);
                     region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h,
-                                           SDL_Rect{0, 0, loaded->w, loaded->h}};
+                                           SDL_Rect{0, 0, loaded->w, loaded->h}, IsOpaque(loaded)};
                 } else {
                     Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + SDL_GetError());
                 }
@@ -361,7 +379,26 @@ void Renderer::DrawUi() {
     if (uiWalker) uiWalker(*this);
 }
 
-void Renderer::Present() { SDL_RenderPresent(sdl); }
+void Renderer::Present() {
+    if (!measurePresent) {
+        SDL_RenderPresent(sdl);
+        return;
+    }
+    SDL_RenderFlush(sdl);
+    if (glFinish) glFinish();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(sdl);
+    lastPresentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Renderer::SetMeasurePresent(bool on) {
+    measurePresent = on;
+    glFinish = nullptr;
+    SDL_RendererInfo info{};
+    if (on && SDL_GetRendererInfo(sdl, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl"))
+        glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
 
 bool Renderer::SavePng(const std::string& path, std::string& error) const {
     if (!surface) {

@@ -62,6 +62,11 @@ public:
 
     void DrawFrame();
     void Present();
+    // While on, Present first finishes the frame's drawing (SDL's queue flushed and, on OpenGL,
+    // glFinish) and then times the present alone, so that the wait for the display in it can be
+    // told apart from the work (`--frame-stats`). Off by default: nothing waits.
+    void SetMeasurePresent(bool on);
+    double LastPresentMilliseconds() const { return lastPresentMs; }
     // Writes the offscreen surface as a PNG. False (with the reason) for a window renderer or a failed write.
     bool SavePng(const std::string& path, std::string& error) const;
     // The colour of a canvas pixel of the offscreen surface (x right, y up), for tests.
@@ -142,6 +147,9 @@ private:
     DrawCounts counts;
     DrawCounts lastCounts;
     SDL_Texture* lastTexture = nullptr;
+    bool measurePresent = false;
+    void (*glFinish)() = nullptr;  // OpenGL renderers only, while measuring
+    double lastPresentMs = 0.0;
 };
 
 }  // namespace engine

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "engine/content/Content.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
 using Info = Sprites::State::Info;
-std::unordered_map<std::string, Info>& Cache() { return Services::Get().sprites.cache; }
+std::unordered_map<std::string, Info>& Cache() { return Service<Sprites::State>::Get().cache; }
 
 std::uint32_t BigEndian(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
@@ -57,7 +57,7 @@ const Info& Lookup(const std::string& name) {
 }  // namespace
 
 std::filesystem::path Sprites::PathOf(const std::string& name) {
-    return Content::GeneratedRoot() / "art" / (name + ".png");
+    return AssetFolders::Generated() / "art" / (name + ".png");
 }
 
 bool Sprites::PixelSize(const std::string& name, glm::vec2& out) {

@@ -1,13 +1,15 @@
 #include "engine/render/TextCache.h"
 
 #include <SDL_ttf.h>
+#ifndef BUBBLE_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
@@ -15,10 +17,11 @@ constexpr std::uint64_t kEvictAfterFrames = 300;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
 
-std::unordered_map<int, TTF_Font*>& Fonts() { return Services::Get().text.fonts; }
+std::unordered_map<int, TTF_Font*>& Fonts() { return Service<TextCache::State>::Get().fonts; }
 
 std::string FindFont() {
     std::string path;
+#ifndef BUBBLE_NO_FONTCONFIG  // the browser build ships the font at the fallback path
     if (FcInit()) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Bold"));
         if (pattern) {
@@ -34,6 +37,7 @@ std::string FindFont() {
         }
         FcFini();  // only the file name is needed, once
     }
+#endif
     const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::error_code ec;
     if ((path.empty() || !std::filesystem::exists(path, ec)) && std::filesystem::exists(fallback, ec)) path = fallback;
@@ -42,7 +46,8 @@ std::string FindFont() {
 }
 
 // Texts of their own: two pages of 2048 x 2048 texels. In a host atlas: a band a quarter of its
-// page high (4096 x 1024 texels hold about a thousand labels with outlines).
+// page high (2048 x 512 texels hold about two hundred and fifty labels with outlines; a battle
+// shows about a hundred).
 constexpr int kTextPage = 2048;
 constexpr int kTextPages = 2;
 constexpr int kBandShare = 4;
@@ -93,7 +98,7 @@ void TextCache::CloseFonts() {
     Fonts().clear();
 }
 
-int TextCache::TotalRenders() { return Services::Get().text.totalRenders; }
+int TextCache::TotalRenders() { return Service<TextCache::State>::Get().totalRenders; }
 
 void TextCache::Release(Entry& e) {
     for (SDL_Texture*& t : e.owned) {
@@ -184,7 +189,7 @@ const TextCache::Entry* TextCache::Get(const void* owner, int& renderCount, cons
     e.attempted = true;
     if (!drawn) return nullptr;
     ++renderCount;
-    ++Services::Get().text.totalRenders;
+    ++Service<TextCache::State>::Get().totalRenders;
     return &e;
 }
 

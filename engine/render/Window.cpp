@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <ctime>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +14,9 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // In a browser the game's loop gives the page its frame once per frame (BrowserFrame); SDL must
+    // not also yield inside one (in presenting or in a delay). Elsewhere the hint means nothing.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     // With the software renderer (no GPU, or SDL_RENDER_DRIVER=software) the finished frame goes to the
     // window as it is, not through another, OpenGL renderer (which without a GPU is itself emulated and
     // costs more than drawing the frame). The environment variable still wins.
@@ -38,7 +42,11 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0) {
+        w->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer copies its frame to the window when presenting; it waits for nothing.
+        w->presentWaits = w->vsync && info.name && std::string_view(info.name) != "software";
+    }
     SDL_RenderSetLogicalSize(w->sdlRenderer, Renderer::kWidth, Renderer::kHeight);
     w->keys.reserve(16);
     w->renderer = std::make_unique<Renderer>(w->sdlRenderer);

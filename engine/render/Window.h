@@ -18,7 +18,7 @@ public:
     struct Options {
         int width = 540;
         int height = 960;
-        std::string title = "Bubble Siege";
+        std::string title;
         std::filesystem::path screenshotFolder;  // F12 screenshots; empty: the working folder
         bool pointerInput = true;                // false: mouse and touch do not reach Input (replays)
     };
@@ -35,6 +35,8 @@ public:
     const std::vector<SDL_Keycode>& KeysPressed() const { return keys; }
     Renderer& GetRenderer() { return *renderer; }
     bool HasVsync() const { return vsync; }
+    // Presenting waits for the display's next refresh (vsync on a renderer that does it).
+    bool PresentWaitsForDisplay() const { return presentWaits; }
     void ToggleFullscreen();
     // Letterboxes the logical canvas into the window's present size.
     void FitCanvas();
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<Renderer> offscreen;
     Options options;
     bool vsync = false;
+    bool presentWaits = false;
     static constexpr int kFitFrames = 30;  // frames after a fullscreen switch that refit the canvas
     int fitsPending = 0;
     bool open = true;

@@ -10,7 +10,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
@@ -46,7 +46,7 @@ void RunGuarded(const char* what, F&& f) {
 }
 }  // namespace
 
-TweenPool& TweenPool::Instance() { return Services::Get().tweens; }
+TweenPool& TweenPool::Instance() { return Service<TweenPool>::Get(); }
 
 TweenPool::TweenPool() {
     slots.resize(kInitialSlots);
@@ -54,10 +54,8 @@ TweenPool::TweenPool() {
     for (std::uint32_t i = kInitialSlots; i > 0; --i) freeSlots.push_back(i - 1);
     active.reserve(kInitialSlots);
     owners.reserve(kInitialSlots);
-    Entity::AddDestroyListener(&TweenPool::OnEntityDestroyed);
+    Entity::AddDestroyListener(&TweenPool::OnEntityDestroyed);  // once for every pool: it reaches the current one
 }
-
-TweenPool::~TweenPool() { Entity::RemoveDestroyListener(&TweenPool::OnEntityDestroyed); }
 
 void TweenPool::OnEntityDestroyed(Entity& entity) {
     TweenPool& pool = Instance();

@@ -51,8 +51,8 @@ struct TweenRecord {
 // start order. It grows only beyond its first 512 slots.
 class TweenPool {
 public:
-    static TweenPool& Instance();
-    ~TweenPool();
+    static TweenPool& Instance();  // the running world's pool
+    TweenPool();
     TweenPool(const TweenPool&) = delete;
     TweenPool& operator=(const TweenPool&) = delete;
 
@@ -67,8 +67,6 @@ public:
     static constexpr std::uint32_t kInitialSlots = 512;
 
 private:
-    friend class Services;  // which holds the one pool
-    TweenPool();
     struct Entry {
         std::uint32_t index;
         std::uint32_t generation;

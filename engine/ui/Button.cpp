@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIImage.h"
@@ -73,10 +73,10 @@ void FieldTraits<ButtonCalls>::Copy(ButtonCalls& d, const ButtonCalls& s, const 
     for (auto& call : d.calls) call.target = map.Map(call.target);
 }
 
-void Button::SetPressObserver(PressObserver observer) { Services::Get().ui.pressObserver = observer; }
+void Button::SetPressObserver(PressObserver observer) { Service<UI::State>::Get().pressObserver = observer; }
 
 void Button::NotifyRefused() {
-    if (PressObserver observer = Services::Get().ui.pressObserver) observer(false);
+    if (PressObserver observer = Service<UI::State>::Get().pressObserver) observer(false);
 }
 
 Button::~Button() { UI::Forget(*this); }
@@ -88,7 +88,7 @@ void Button::AddListener(std::function<void()> listener) { listeners.push_back(s
 void Button::RemoveAllListeners() { listeners.clear(); }
 
 void Button::Click() {
-    if (PressObserver observer = Services::Get().ui.pressObserver) observer(true);
+    if (PressObserver observer = Service<UI::State>::Get().pressObserver) observer(true);
     for (const auto& call : onClick.calls) {
         if (!call.target || !call.method) continue;
         try {

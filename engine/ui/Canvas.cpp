@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Services.h"
+#include "engine/core/LiveInstances.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 namespace {
-LiveInstances<Canvas>& Registry() { return Services::Get().canvases; }
+LiveInstances<Canvas>& Registry() { return Service<LiveInstances<Canvas>>::Get(); }
 }  // namespace
 
 Canvas::Canvas() : creationOrder(Registry().NextCreationOrder()) {}

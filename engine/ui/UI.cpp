@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
@@ -11,7 +11,7 @@
 
 namespace engine {
 namespace {
-UI::State& S() { return Services::Get().ui; }
+UI::State& S() { return Service<UI::State>::Get(); }
 }  // namespace
 
 bool UI::Contains(const Node& node, glm::vec2 size, glm::vec2 screen) {

@@ -35,9 +35,7 @@ bool OnCanvas(glm::vec2 screen) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Pace pace, unsigned seed) : pace(pace), aimNoise(seed), loads(std::make_shared<int>(0)) {
-    engine::SceneManager::AddLoadListener([counter = loads](engine::Scene&) { ++*counter; });
-}
+AutoPlayer::AutoPlayer(Pace pace, unsigned seed) : pace(pace), aimNoise(seed) {}
 
 void AutoPlayer::BeginFrame() {
     const float now = engine::Time::UnscaledElapsed();
@@ -53,14 +51,14 @@ void AutoPlayer::BeginFrame() {
 void AutoPlayer::Look(float now) {
     engine::Scene* scene = engine::SceneManager::ActiveScene();
     if (!scene || engine::SceneManager::HasPendingLoad()) return;
-    if (*loads != seenLoads || scene != seenScene) {
+    if (engine::SceneManager::LoadCount() != seenLoads || scene != seenScene) {
         reader.Attach(*scene);
         shopper.Attach(*scene);
         doneShopping = false;
         shopStalls = 0;
         menuGems = -1;
         if (reader.IsBattle()) LearnNatures();
-        seenLoads = *loads;
+        seenLoads = engine::SceneManager::LoadCount();
         seenScene = scene;
         unitSeenAt = -1.0f;
         waitForUnitUntil = -1.0f;
@@ -323,7 +321,7 @@ bool AutoPlayer::Aimed() const {
 
 void AutoPlayer::Advance(float now) {
     // A scene change cuts a gesture short: lift the finger.
-    if (*loads != seenLoads || engine::SceneManager::ActiveScene() != seenScene) {
+    if (engine::SceneManager::LoadCount() != seenLoads || engine::SceneManager::ActiveScene() != seenScene) {
         if (gesture.pressed) engine::Input::QueueRelease(gesture.to);
         gesture = {};
         return;

@@ -110,7 +110,6 @@ private:
     ShotPlanner::Fan fan;  // the flights over the world last read
     ShotPlanner::Shot lastShot;
     Gesture gesture;
-    std::shared_ptr<int> loads;  // bumped by the scene manager after every load
     int seenLoads = -1;
     const void* seenScene = nullptr;
     float resumeAt = 0.0f;

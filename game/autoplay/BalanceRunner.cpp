@@ -10,20 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessPool.h"
 #include "game/frame/SaveWriterModule.h"
 #include "engine/platform/Storage.h"
-#include "engine/ui/UI.h"
+#include "engine/world/World.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScratchFolder.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/GameWorldDef.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hud/UIManager.h"
 
@@ -92,31 +91,30 @@ SaveData BalanceRunner::StartingSave(int level) {
 BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float timeoutSeconds) {
     Battle battle;
     ScratchFolder folder;
-    if (folder.path.empty() || !engine::Storage::SetDataFolder(folder.path)) {
+    if (folder.path.empty()) {
         battle.problem = "cannot make a scratch data folder";
-        return battle;
-    }
-    if (!engine::Storage::WriteText(SaveSystem::SavePath(), SaveSystem::ToJson(StartingSave(level)))) {
-        battle.problem = "cannot write the prepared save";
         return battle;
     }
 
     engine::LogCapture log;
-    engine::Random::Seed(seed);
-    engine::Input::Reset();
-    engine::UI::Reset();
+    SaveSystem::SetBackgroundWrites(true);
     {
-        SaveSystem::SetBackgroundWrites(true);
         SaveWriterModule saveWriter;
-        engine::Engine eng;
-        eng.AddModule(saveWriter);
         AutoPlayer player(AutoPlayer::Human(), seed);
         player.playOn = false;
-        engine::Platform platform(eng, &player);
+        engine::WorldDef def = GameWorldDef();
+        def.dataFolder = folder.path;
+        def.seed = seed;
+        def.modules = {&saveWriter, &player};
+        engine::World world(def);
 
         std::vector<std::string> errors;
         const std::string sceneName = "Level " + std::to_string(level);
-        if (!engine::Content::RegisterBuildList(errors)) {
+        if (!world.Problem().empty()) {
+            battle.problem = "cannot make a scratch data folder";
+        } else if (!engine::Storage::WriteText(SaveSystem::SavePath(), SaveSystem::ToJson(StartingSave(level)))) {
+            battle.problem = "cannot write the prepared save";
+        } else if (!engine::Content::RegisterBuildList(errors)) {
             battle.problem = errors.empty() ? "the build list cannot be read" : errors.front();
         } else if (const int index = engine::SceneManager::IndexOf(sceneName); index < 0) {
             battle.problem = "no scene \"" + sceneName + "\" in the build list";
@@ -132,7 +130,7 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
                 // Time standing still for a long while (a tutorial step nobody closes) ends it too.
                 const float realLimit = 2.0f * timeoutSeconds + 60.0f;
                 while (game) {
-                    eng.Frame(kFrame);
+                    world.Frame(kFrame);
                     if (engine::SceneManager::ActiveScene() != scene) {
                         battle.problem = "the battle scene was left before the battle ended";
                         break;
@@ -153,11 +151,8 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
                 battle.shots = player.GetStats().shots;
             }
         }
-        engine::SceneManager::Reset();
-        SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
     }
-    engine::Input::Reset();
-    engine::UI::Reset();
+    SaveSystem::SetBackgroundWrites(false);  // the scratch folder goes next
     for (const auto& line : log.Lines()) {
         if (line.level == engine::LogLevel::Warning) ++battle.warnings;
         if (line.level != engine::LogLevel::Error) continue;

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,14 +13,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessPool.h"
 #include "engine/platform/Storage.h"
-#include "engine/ui/UI.h"
+#include "engine/world/World.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScratchFolder.h"
 #include "game/campaign/BattleStarsController.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/GameWorldDef.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SaveWriterModule.h"
 #include "game/frame/Startup.h"
@@ -86,7 +85,7 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
     Career career;
     career.seed = options.seed;
     ScratchFolder folder;
-    if (folder.path.empty() || !engine::Storage::SetDataFolder(folder.path)) {
+    if (folder.path.empty()) {
         career.problem = "cannot make a scratch data folder";
         return career;
     }
@@ -101,24 +100,23 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         }
         log.Clear();
     };
-    engine::Random::Seed(options.seed);
-    engine::Input::Reset();
-    engine::UI::Reset();
+    SaveSystem::SetBackgroundWrites(true);
     {
-        SaveSystem::SetBackgroundWrites(true);
         SaveWriterModule saveWriter;
-        engine::Engine eng;
-        eng.AddModule(saveWriter);
         AutoPlayer player(AutoPlayer::Human(), options.seed);
         player.spend = options.policy == Policy::Spend;
         player.forbidden = options.forbidden;
-        engine::Platform platform(eng, &player);
+        engine::WorldDef def = GameWorldDef();
+        def.dataFolder = folder.path;
+        def.seed = options.seed;
+        def.modules = {&saveWriter, &player};
+        engine::World world(def);
         game::InstallStartup();
-        auto loads = std::make_shared<int>(0);
-        engine::SceneManager::AddLoadListener([loads](engine::Scene&) { ++*loads; });
 
         std::vector<std::string> errors;
-        if (!engine::Content::RegisterBuildList(errors)) {
+        if (!world.Problem().empty()) {
+            career.problem = "cannot make a scratch data folder";
+        } else if (!engine::Content::RegisterBuildList(errors)) {
             career.problem = errors.empty() ? "the build list cannot be read" : errors.front();
         } else if (!engine::SceneManager::LoadSceneNow(0)) {
             career.problem = "the first scene does not load";
@@ -139,14 +137,14 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         float iconSentAt = -1.0f;
         constexpr float kIconFlight = 1.0f;  // game seconds an icon may take to land
         while (career.problem.empty()) {
-            eng.Frame(kFrame);
+            world.Frame(kFrame);
             engine::Scene* scene = engine::SceneManager::ActiveScene();
             if (!scene) {
                 career.problem = "no scene is loaded";
                 break;
             }
-            if (*loads != seenLoads) {
-                seenLoads = *loads;
+            if (engine::SceneManager::LoadCount() != seenLoads) {
+                seenLoads = engine::SceneManager::LoadCount();
                 takeErrors();
                 lastLoadAt = engine::Time::UnscaledElapsed();
                 game = First<GameManager>(*scene);
@@ -216,11 +214,8 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         career.gemsSpent = player.GetStats().gemsSpent;
         for (const UnitSaveData& unit : SaveSystem::saveData.playerData.unitsList)
             if (unit.isUnlocked) ++career.kindsOwned;
-        engine::SceneManager::Reset();
-        SaveSystem::SetBackgroundWrites(false);  // waits: the scratch folder goes next
     }
-    engine::Input::Reset();
-    engine::UI::Reset();
+    SaveSystem::SetBackgroundWrites(false);  // the scratch folder goes next
     takeErrors();
     if (career.problem.empty()) career.problem = firstError;
     Summarise(career);

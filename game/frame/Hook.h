@@ -16,22 +16,23 @@
 namespace game {
 
 // What every hook shares: its name, its handler count, and the list of all hooks of the program (so
-// that a test can see that a scene leaves none of them served).
+// that a test can see that a scene leaves none of them served, and every run starts with none served).
 class HookBase {
 public:
     HookBase(const HookBase&) = delete;
     HookBase& operator=(const HookBase&) = delete;
     const char* Name() const { return name; }
     virtual int HandlerCount() const = 0;
-    static const std::vector<const HookBase*>& All() { return Registry(); }
+    virtual void Clear() = 0;
+    static const std::vector<HookBase*>& All() { return Registry(); }
 
 protected:
     explicit HookBase(const char* hookName) : name(hookName) { Registry().push_back(this); }
     ~HookBase() { std::erase(Registry(), this); }
 
 private:
-    static std::vector<const HookBase*>& Registry() {
-        static std::vector<const HookBase*> hooks;
+    static std::vector<HookBase*>& Registry() {
+        static std::vector<HookBase*> hooks;
         return hooks;
     }
     const char* name;
@@ -76,7 +77,7 @@ public:
         return Call(args...);
     }
 
-    void Clear() { handlers.clear(); }
+    void Clear() override { handlers.clear(); }
 
 private:
     struct Handler {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/platform/RecordJson.h"
@@ -21,6 +22,8 @@ using engine::RecordJson;
 using engine::Storage;
 
 namespace {
+// Every run starts from an empty record, which the first scene's load fills (see Startup).
+[[maybe_unused]] const bool kSaveReset = engine::RunState::Register([] { SaveSystem::saveData = SaveData{}; });
 
 // Reads and parses a JSON object file; false with the reason when it is anything else. `cannotRead`
 // tells a file that could not be opened or read (its content unknown) from one that is bad.

@@ -1,8 +1,13 @@
 #include "game/pools/UnitsPooler.h"
 
+#include "engine/core/RunState.h"
+
 #include "game/units/BubbleController.h"
 
 namespace game {
+namespace {
+[[maybe_unused]] const bool kInstanceReset = engine::RunState::Register([] { UnitsPooler::instance = nullptr; });
+}  // namespace
 
 void UnitsPooler::Describe(engine::TypeBuilder<UnitsPooler>& t) { t.Field("unitsPooler", &UnitsPooler::unitsPooler); }
 

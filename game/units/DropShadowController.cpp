@@ -1,6 +1,7 @@
 #include "game/units/DropShadowController.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Fields.h"
 
@@ -12,11 +13,18 @@ void DropShadowController::Start() { offset = GetNode().LocalPosition(); }
 
 void DropShadowController::Update() {
     // The offset seen from the unit: the unit's own position cancels out, only its turn and scale count.
-    engine::Node* parent = GetNode().Parent();
+    engine::Node& node = GetNode();
+    const engine::Node* parent = node.Parent();
     if (!parent) return;
+    const std::uint64_t stamp = parent->ChainReshapeStamp();
+    const glm::vec3& now = node.LocalPosition();
+    if (stamp == placedAt && parent == placedUnder && std::memcmp(&now, &placed, sizeof placed) == 0) return;
+    placedAt = stamp;
+    placedUnder = parent;
     const glm::vec3 local = parent->InverseTransformVector(offset);
     // A unit shrunk to nothing (popping in or out) has no inverse; the shadow stays where it was.
-    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) GetNode().SetLocalPosition(local);
+    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) node.SetLocalPosition(local);
+    placed = node.LocalPosition();
 }
 
 }  // namespace game

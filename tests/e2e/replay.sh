@@ -50,7 +50,7 @@ refused "truncated" --replay cut.replay
 cp r.replay bad.replay
 printf '\xff' | dd of=bad.replay bs=1 seek=$(($(stat -c %s r.replay) - 3)) conv=notrunc 2>/dev/null
 refused "damaged" --replay bad.replay
-refused "not a Bubble Siege replay" --replay rec.log
+refused "not a replay file" --replay rec.log
 refused "does not go with" --replay r.replay --autoplay
 refused "goes with --replay in a window" --replay r.replay --paused
 mkdir full && touch full/x

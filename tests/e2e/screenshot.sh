@@ -16,6 +16,6 @@ fi
 grep -q -- "--screenshot: cannot write" "$out/err"
 # --frame-stats: one line at exit; a headless run draws nothing.
 line=$(SDL_VIDEODRIVER=dummy "$game" --headless --data-dir "$out/data" --scene MainMenu --frames 5 --frame-stats 2>/dev/null | grep '^Frame stats:')
-echo "$line" | grep -Eq '^Frame stats: 5 frames, p50 [0-9]+\.[0-9]{2} ms, p99 [0-9]+\.[0-9]{2} ms, max [0-9]+\.[0-9]{2} ms, draw calls 0 max, texture switches 0 max$' ||
+echo "$line" | grep -Eq '^Frame stats: 5 frames, p50 [0-9]+\.[0-9]{2} ms, p99 [0-9]+\.[0-9]{2} ms, max [0-9]+\.[0-9]{2} ms, draw calls 0 max, texture switches 0 max, work p99 [0-9]+\.[0-9]{2} ms$' ||
   { echo "unexpected frame stats line: $line"; exit 1; }
 echo "screenshot ok"

@@ -30,16 +30,6 @@ public:
     void Tick() override { ++ticks; }
 };
 
-// Restores the save record after a test that changes it.
-class SaveRecordScope {
-public:
-    SaveRecordScope() : saved(SaveSystem::saveData) {}
-    ~SaveRecordScope() { SaveSystem::saveData = saved; }
-
-private:
-    SaveData saved;
-};
-
 class Battle {
 public:
     test::TestWorld world;

@@ -5,18 +5,7 @@
 #include "engine/input/Input.h"
 
 namespace test {
-TestWorld::TestWorld() : engine(std::make_unique<engine::Engine>()) {
-    engine::Input::Reset();
-    platform = std::make_unique<engine::Platform>(*engine);
-}
-
-TestWorld::~TestWorld() {
-    engine::SceneManager::Reset();
-    platform.reset();
-    engine.reset();
-    engine::Input::Reset();
-    engine::Time::Reset();
-}
+TestWorld::TestWorld(const engine::WorldDef& def) : world(def) {}
 
 int TestWorld::AddScene(const std::string& name, std::function<void(engine::Scene&)> build) {
     return engine::SceneManager::AddScene(name, [build](engine::Scene& s) {
@@ -42,7 +31,7 @@ engine::Scene& TestWorld::LoadWith(std::function<void(engine::Scene&)> build, co
 }
 
 void TestWorld::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) engine->Frame(dt);
+    for (int i = 0; i < frames; ++i) world.Frame(dt);
 }
 
 void TestWorld::StepSeconds(float seconds, float dt) {

@@ -1,6 +1,7 @@
 #pragma once
-// A headless world for tests: an engine with the platform modules, a scene to fill from code or
-// from a scene file, frames stepped at a chosen frame time, and pointer input injected.
+// A headless world for tests: a run of its own (fresh services, the platform modules), a scene to
+// fill from code or from a scene file, frames stepped at a chosen frame time, and pointer input
+// injected.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,17 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Platform.h"
+#include "engine/world/World.h"
 
 namespace test {
 
 class TestWorld {
 public:
-    TestWorld();
-    ~TestWorld();
+    explicit TestWorld(const engine::WorldDef& def = {});
 
     // Adds a scene to the build list (built by code) and returns its build index.
     int AddScene(const std::string& name, std::function<void(engine::Scene&)> build);
@@ -38,12 +37,12 @@ public:
     void Move(float x, float y);
     void Release(float x, float y);
 
-    engine::Engine& Engine() { return *engine; }
+    engine::Engine& Engine() { return world.GetEngine(); }
+    engine::Platform& Platform() { return world.GetPlatform(); }
     std::vector<std::string> loadErrors;
 
 private:
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::Platform> platform;
+    engine::World world;
 };
 
 }  // namespace test

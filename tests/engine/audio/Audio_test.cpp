@@ -11,7 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/world/World.h"
 #include "engine/platform/AppFocus.h"
 #include "engine/platform/Storage.h"
 #include "support/TempFolder.h"
@@ -35,20 +35,19 @@ std::string ReadFile(const fs::path& file) {
 
 class AudioTest : public testing::Test {
 protected:
-    AudioTest() {
+    AudioTest() : world(Def(data.path)) {}
+    static engine::WorldDef Def(const std::filesystem::path& folder) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::Storage::SetDataFolder(data.path);
-        engine::AppFocus::Reset();
-    }
-    ~AudioTest() override {
-        Audio::Stop();
-        engine::Services::Reset();
+        engine::WorldDef def;
+        def.dataFolder = folder;
+        return def;
     }
     void StartWithDevice() {
         Audio::Start(false, Catalogue());
         ASSERT_TRUE(Audio::HasDevice()) << "SDL's dummy audio driver should always open";
     }
     test::TempFolder data;
+    engine::World world;  // stops the sound as it ends
 };
 
 TEST_F(AudioTest, SettingsFileKeysTakeTheirDefaultsWhenMissing) {

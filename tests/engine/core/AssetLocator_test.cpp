@@ -138,7 +138,7 @@ TEST(AssetsOption, TakesAFolderAndInsistsOnIt) {
     EXPECT_EQ(c.assets, "/opt/x");
     EXPECT_EQ(engine::CommandLine::Parse({"--assets"}).error, "--assets needs a value");
     EXPECT_EQ(engine::CommandLine::Parse({"--assets", "--headless"}).error, "--assets needs a value");
-    EXPECT_NE(engine::CommandLine::Usage().find("--assets DIR"), std::string::npos);
+    EXPECT_NE(engine::CommandLine::Usage("game").find("--assets DIR"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -88,6 +90,31 @@ TEST_F(Chain, AVectorComesBackTurnedAndScaledNotMoved) {
         const glm::vec3 local = leaf.InverseTransformVector(v);
         EXPECT_NEAR(glm::distance(local, leaf.InverseTransformPoint(leaf.Position() + v)), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(leaf.TransformPoint(local) - leaf.Position(), v), 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(Chain, TheReshapeStampMovesWithEveryTurnScaleOrParentUpTheChainAndNothingElse) {
+    Node& other = scene.CreateEntity("other").GetNode();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool reshapes;
+    } cases[] = {
+        {"the leaf moves", [&] { leaf.SetLocalPosition({3.0f, 1.0f, 0.0f}); }, false},
+        {"the root moves", [&] { root.SetLocalX(-2.0f); }, false},
+        {"the mid turns to the turn it has", [&] { mid.SetLocalRotation(mid.LocalRotation()); }, false},
+        {"another node turns", [&] { other.SetLocalAngle(10.0f); }, false},
+        {"the root turns", [&] { root.SetLocalAngle(60.0f); }, true},
+        {"the mid scales", [&] { mid.SetLocalScale({1.0f, 2.0f, 1.0f}); }, true},
+        {"the leaf turns", [&] { leaf.SetLocalAngle(5.0f); }, true},
+        {"the mid moves under another node", [&] { mid.SetParent(&other); }, true},
+        {"another node, now above, scales", [&] { other.SetLocalScale({3.0f, 3.0f, 1.0f}); }, true},
+        {"the leaf is unhooked", [&] { leaf.SetParent(nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = leaf.ChainReshapeStamp();
+        c.change();
+        EXPECT_EQ(leaf.ChainReshapeStamp() != before, c.reshapes) << c.what;
     }
 }
 

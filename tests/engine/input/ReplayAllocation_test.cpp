@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/world/World.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ReplayFile.h"
@@ -20,7 +22,7 @@ using engine::PointerEvent;
 TEST(ReplayAllocationTest, RecordingAndPlayingAFrameAllocateNothing) {
     test::TempFolder folder;
     const auto file = folder.path / "run.replay";
-    engine::Input::Reset();
+    engine::World world{engine::WorldDef{}};
     engine::ReplayRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(file, {}, error)) << error;
@@ -30,7 +32,7 @@ TEST(ReplayAllocationTest, RecordingAndPlayingAFrameAllocateNothing) {
     std::vector<PointerEvent> drag = {{PointerEvent::Kind::Move, {500.0f, 400.0f}},
                                       {PointerEvent::Kind::Move, {510.0f, 420.0f}}};
     auto frame = [&](int i) {
-        engine::Services::Get().time.unscaledDeltaTime = (i % 3 == 0) ? 1.0f / 60.0f : 1.0f / 55.0f;
+        engine::Service<engine::Time::State>::Get().unscaledDeltaTime = (i % 3 == 0) ? 1.0f / 60.0f : 1.0f / 55.0f;
         if (i % 60 == 0) engine::Input::QueuePress({540.0f, 300.0f});
         for (const auto& e : drag) engine::Input::QueueMove(e.position);
         if (i % 60 == 30) engine::Input::QueueRelease({600.0f, 900.0f});
@@ -60,7 +62,6 @@ TEST(ReplayAllocationTest, RecordingAndPlayingAFrameAllocateNothing) {
     }
     counting = false;
     EXPECT_EQ(allocations, 0) << "playing back";
-    engine::Services::Reset();
 }
 
 }  // namespace

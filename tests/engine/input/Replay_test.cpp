@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Services.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/world/World.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ReplayFile.h"
@@ -81,15 +83,14 @@ Script SampleScript() {
 
 void RecordFrames(engine::ReplayRecorder& recorder, const Script& s, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
-        engine::Services::Get().time.unscaledDeltaTime = s.deltas[i];
+        engine::Service<engine::Time::State>::Get().unscaledDeltaTime = s.deltas[i];
         recorder.OnInputFrame(s.events[i]);
     }
 }
 
 class ReplayFileTest : public testing::Test {
 protected:
-    void SetUp() override { engine::Input::Reset(); }
-    void TearDown() override { engine::Services::Reset(); }
+    engine::World world{engine::WorldDef{}};
 
     // A whole small replay file's bytes.
     std::string Sample() {
@@ -181,7 +182,7 @@ TEST_F(ReplayFileTest, EveryCutAndEveryChangedByteIsRefused) {
         changed[i] = static_cast<char>(changed[i] ^ 0x10);
         EXPECT_FALSE(replay.Parse(changed, error)) << "byte " << i;
         EXPECT_TRUE(error.find("damaged") != std::string::npos || error.find("truncated") != std::string::npos ||
-                    error.find("format version") != std::string::npos || error.find("not a Bubble Siege") != std::string::npos)
+                    error.find("format version") != std::string::npos || error.find("not a replay file") != std::string::npos)
             << "byte " << i << ": " << error;
         EXPECT_EQ(replay.frameCount, 0u);
     }
@@ -200,7 +201,7 @@ TEST_F(ReplayFileTest, RefusesOtherFilesWithAClearMessage) {
 
     WriteAll(file, "10 press 540 300\n");
     EXPECT_FALSE(replay.Load(file, error));
-    EXPECT_EQ(error, file.string() + ": not a Bubble Siege replay");
+    EXPECT_EQ(error, file.string() + ": not a replay file");
 
     WriteAll(file, Sample());
     fs::resize_file(file, ReplayFile::kMaxFileBytes + 1);

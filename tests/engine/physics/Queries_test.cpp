@@ -15,6 +15,8 @@ using engine::Physics2D;
 
 namespace {
 
+constexpr int kWallsLayer = 6;  // a layer of its own, as the aim preview's edges have
+
 class QueriesTest : public ::testing::Test {
 protected:
     test::TestWorld world;
@@ -31,7 +33,7 @@ TEST_F(QueriesTest, RaycastHonoursLayerMasks) {
     Load([&](engine::Scene& s) {
         ignored = &Box(s, "ignored", {0, 2}, {4, 1}, engine::Layers::kIgnoreRaycast);
         plain = &Box(s, "plain", {0, 4}, {4, 1}, 0);
-        walls = &Box(s, "walls", {0, 6}, {4, 1}, engine::Layers::kWalls);
+        walls = &Box(s, "walls", {0, 6}, {4, 1}, kWallsLayer);
     });
     struct Case {
         int mask;

@@ -39,9 +39,29 @@ TEST(CommandLineTest, DescribedOptionsParseBesideTheEngineOnesOrReportTheFirstPr
     EXPECT_EQ(CommandLine::Parse({"--loud"}).error, "unknown option \"--loud\" (see --help)");
 }
 
+TEST(CommandLineTest, WindowSizeIsWidthByHeightInPixels) {
+    const CommandLine good = CommandLine::Parse({"--window", "1080x1920"});
+    ASSERT_TRUE(good.error.empty()) << good.error;
+    ASSERT_TRUE(good.window);
+    EXPECT_EQ(good.window->width, 1080);
+    EXPECT_EQ(good.window->height, 1920);
+    EXPECT_FALSE(CommandLine::Parse({}).window);
+    const std::string what = " is not WIDTHxHEIGHT in pixels, each from 64 to 16384";
+    for (const char* bad : {"1080", "1080x", "x1920", "1080X1920", "1080x1920x2", "-540x960", "540x960 ", "10x960",
+                            "540x99999999999999999999", "540*960"}) {
+        SCOPED_TRACE(bad);
+        const CommandLine cl = CommandLine::Parse({"--window", bad});
+        EXPECT_EQ(cl.error, "--window: \"" + std::string(bad) + "\"" + what);
+        EXPECT_FALSE(cl.window);
+    }
+    EXPECT_EQ(CommandLine::Parse({"--window"}).error, "--window needs a value");
+}
+
 TEST(CommandLineTest, UsageListsTheDescribedOptionsLastInTheHelpColumn) {
-    const std::string plain = CommandLine::Usage();
-    const std::string usage = CommandLine::Usage(kOptions);
+    const std::string plain = CommandLine::Usage("game");
+    const std::string usage = CommandLine::Usage("game", kOptions);
+    EXPECT_EQ(plain.rfind("Usage: game [options]\n", 0), 0u);
+    EXPECT_NE(plain.find("../share/game"), std::string::npos);
     ASSERT_EQ(usage.substr(0, plain.size()), plain);
     EXPECT_EQ(usage.substr(plain.size()),
               "  --loud              a switch\n"

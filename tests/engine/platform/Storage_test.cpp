@@ -15,8 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
 #include "engine/platform/FileWriter.h"
+#include "engine/world/World.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -71,7 +71,7 @@ TEST(StorageTest, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
 
 TEST(StorageTest, FailedWriteWarnsAndKeepsTheOldFile) {
     test::TempFolder temp;
-    engine::Services::Reset();
+    engine::World world{engine::WorldDef{}};
     // A folder in the way of the file: the rename over it fails.
     fs::create_directory(temp.path / "blocked");
     LogCapture log;
@@ -180,15 +180,15 @@ TEST(StorageTest, AWriteThatFailsAfterItsTemporaryFileExistsLeavesTheOldFileWhol
 
 class StorageDataFolderTest : public testing::Test {
 protected:
-    StorageDataFolderTest() {
-        engine::Services::Reset();
-        Storage::SetDataFolder(data.path);
-    }
-    ~StorageDataFolderTest() override {
-        engine::FileWriter::RetryNow();
-        engine::Services::Reset();
+    StorageDataFolderTest() : world(InFolder(data.path)) {}
+    ~StorageDataFolderTest() override { engine::FileWriter::RetryNow(); }
+    static engine::WorldDef InFolder(const fs::path& folder) {
+        engine::WorldDef def;
+        def.dataFolder = folder;
+        return def;
     }
     test::TempFolder data, outside;
+    engine::World world;
 };
 
 TEST_F(StorageDataFolderTest, ALinkInPlaceOfAFileTheGameWritesIsSetAsideNeverWrittenThrough) {
@@ -228,9 +228,8 @@ TEST_F(StorageDataFolderTest, TheLockKeepsASecondHolderOutForTheWholeRun) {
         return held;
     };
     EXPECT_TRUE(otherHolds());
-    engine::Services::Reset();  // the service is made again; the lock stays until the process ends
+    engine::World next(InFolder(data.path));  // services of its own; the lock stays until the process ends
     EXPECT_TRUE(otherHolds());
-    Storage::SetDataFolder(data.path);
     EXPECT_FALSE(Storage::LockDataFolder(error));
     EXPECT_NE(error.find("is in use by another instance"), std::string::npos) << error;
 }

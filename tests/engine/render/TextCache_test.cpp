@@ -103,7 +103,7 @@ TEST(TextCache, WhenTheAtlasFillsUpTheTextsAlreadyQueuedStillShow) {
     auto text = [](const char* id, int y, const char* content, const char* color) {
         return json{{"id", id},
                     {"position", {540, y}},
-                    {"components", {{{"type", "UIText"}, {"text", content}, {"fontSize", 512}, {"color", color},
+                    {"components", {{{"type", "UIText"}, {"text", content}, {"fontSize", 256}, {"color", color},
                                      {"alignment", "Left"}, {"size", {1080, 600}}}}}};
     };
     w.Load({{"entities",

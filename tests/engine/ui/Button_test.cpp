@@ -95,8 +95,6 @@ TEST(Button, NoPressReachesTheMethodWhenTheButtonCannotBePressed) {
 // button that a group blocks, nor presses beside a button.
 TEST(Button, ThePressObserverHearsClicksAndRefusedPresses) {
     static int accepted = 0, refused = 0;
-    accepted = refused = 0;
-    engine::Button::SetPressObserver([](bool ok) { ++(ok ? accepted : refused); });
     struct Case {
         const char* what;
         json button, group;
@@ -112,11 +110,11 @@ TEST(Button, ThePressObserverHearsClicksAndRefusedPresses) {
     for (const Case& c : cases) {
         accepted = refused = 0;
         ButtonWorld w(ButtonScene(c.button, c.group));
+        engine::Button::SetPressObserver([](bool ok) { ++(ok ? accepted : refused); });  // a setting of the world's
         w.Tap(c.at, c.at);
         EXPECT_EQ(accepted, c.accepted) << c.what;
         EXPECT_EQ(refused, c.refused) << c.what;
     }
-    engine::Button::SetPressObserver(nullptr);
 }
 
 TEST(Button, LosingInteractableWhileHeldCancelsThePress) {

@@ -13,7 +13,6 @@ using namespace game;
 
 using battle_test::Battle;
 using battle_test::CountingWeapon;
-using battle_test::SaveRecordScope;
 
 namespace {
 constexpr float kFrame = 0.125f;  // exact in binary, so countdowns land on 0
@@ -201,7 +200,7 @@ TEST(WeaponStats, APlayerWeaponTakesDamageAndPaceFromTheSaveRecordAndLogsTheDama
                            "340282346638528859811704183484516925440"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "damage level " << c.damageLevel);
-        SaveRecordScope save;
+        Battle b;  // a run of its own: the save record starts empty
         UnitUpgradeSaveData damageTrack;
         damageTrack.level = c.damageLevel;
         damageTrack.originalValue = 100.0f;
@@ -215,7 +214,6 @@ TEST(WeaponStats, APlayerWeaponTakesDamageAndPaceFromTheSaveRecordAndLogsTheDama
             UnitSaveData(BubbleType::Dagger, true, {}, damageTrack, {}, rateTrack)};
 
         engine::LogCapture log;
-        Battle b;
         CountingWeapon* weapon = nullptr;
         b.Load([&](engine::Scene& s) {
             weapon = &b.Weapon<CountingWeapon>(s, b.Unit(s, true, {0.0f, 0.0f, 0.0f}));
@@ -250,13 +248,12 @@ TEST(WeaponStats, ASpeedOfZeroOrLessKeepsTheWeaponsOwnPace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "saved " << c.savedSpeed << ", per level " << c.perLevelPercentage);
-        SaveRecordScope save;
+        Battle b;  // a run of its own: the save record starts empty
         UnitUpgradeSaveData rateTrack;
         rateTrack.upgradeType = UpgradeType::AttackRateUpgrade;
         rateTrack.originalValue = c.savedSpeed;
         SaveSystem::saveData.playerData.unitsList = {UnitSaveData(BubbleType::Dagger, true, {}, {}, {}, rateTrack)};
         engine::LogCapture log;
-        Battle b;
         CountingWeapon* weapon = nullptr;
         b.Load([&](engine::Scene& s) {
             weapon = &b.Weapon<CountingWeapon>(s, b.Unit(s, true, {0.0f, 0.0f, 0.0f}));
@@ -271,9 +268,8 @@ TEST(WeaponStats, ASpeedOfZeroOrLessKeepsTheWeaponsOwnPace) {
 }
 
 TEST(WeaponStats, AKindMissingFromTheSaveRecordKeepsItsOwnStats) {
-    SaveRecordScope save;
+    Battle b;  // a run of its own: the save record starts empty
     SaveSystem::saveData.playerData.unitsList.clear();
-    Battle b;
     CountingWeapon* weapon = nullptr;
     b.Load([&](engine::Scene& s) {
         weapon = &b.Weapon<CountingWeapon>(s, b.Unit(s, true, {0.0f, 0.0f, 0.0f}));
@@ -325,7 +321,7 @@ TEST(WeaponStats, LevelsCompoundFromTheBaseAndSwapTheLookWhileThereIsOne) {
 TEST(WeaponStats, APlayerWeaponTakenAgainFromThePoolStartsWithItsTemplateReach) {
     for (bool saved : {true, false}) {
         SCOPED_TRACE(saved ? "kind in the save record" : "kind missing from the save record");
-        SaveRecordScope save;
+        Battle b;  // a run of its own: the save record starts empty
         SaveSystem::saveData.playerData.unitsList.clear();
         if (saved) {
             UnitUpgradeSaveData damageTrack;
@@ -337,7 +333,6 @@ TEST(WeaponStats, APlayerWeaponTakenAgainFromThePoolStartsWithItsTemplateReach) 
         }
         const float baseDamage = saved ? 20.0f : 10.0f;
 
-        Battle b;
         BubbleController* player = nullptr;
         CountingWeapon* weapon = nullptr;
         b.Load([&](engine::Scene& s) {
@@ -378,10 +373,9 @@ TEST(WeaponStats, EnemyDamageGrowsWithTheBattleNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "battle " << c.fakeLevel << " level " << c.unitLevel);
-        SaveRecordScope save;
+        Battle b;  // a run of its own: the save record starts empty
         SaveSystem::saveData.playerData.levelSaveData.fakeLevel = c.fakeLevel;
         SaveSystem::saveData.enemiesPowerUpPercentage = c.percent;
-        Battle b;
         CountingWeapon* weapon = nullptr;
         b.Load([&](engine::Scene& s) {
             BubbleController& enemy = b.Unit(s, false, {0.0f, 0.0f, 0.0f});

@@ -13,13 +13,12 @@ class FirstSceneTest : public test::FrameTest {
 protected:
     // The build list of a real run: the shipped routing scene, then stubs of the menu and the first battle.
     void BuildWorld() {
-        world = std::make_unique<test::TestWorld>();
+        StartRun();
         game::InstallStartup();
         world->AddSceneJson("First", nlohmann::json::parse(test::ReadFile(engine::Content::ScenePath("First"))));
         world->AddScene("MainMenu", [](engine::Scene&) {});
         world->AddScene("Level 1", [](engine::Scene&) {});
     }
-    std::unique_ptr<test::TestWorld> world;
 };
 
 TEST_F(FirstSceneTest, RoutesByWhetherTheTutorialIsFinished) {

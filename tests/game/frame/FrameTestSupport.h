@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "support/TestWorld.h"
 
 #include "engine/content/Content.h"
-#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Storage.h"
@@ -75,27 +76,30 @@ struct HookRecorder {
     }
 };
 
-// Every frame test runs with its own empty data folder, the shipped assets and a recording analytics client.
+// Every frame test runs in a world of its own, with its own empty data folder, the shipped assets and
+// a recording analytics client.
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::Storage::SetDataFolder(data.path));
         engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
-        engine::Analytics::SetClient(&analytics);
-        SaveSystem::saveData = SaveData{};
+        StartRun();
     }
-    void TearDown() override {
-        engine::Services::Reset();  // the analytics client, the clock, the data folder and the rest
-        engine::Content::SetRoot(BUBBLE_SOURCE_ASSETS);
-        // Nothing of one test may still serve a hook in the next.
-        EXPECT_FALSE(GameManager::e_GameOver.IsServed());
-        EXPECT_FALSE(GameManager::e_OnGameOver.IsServed());
+    void TearDown() override { world.reset(); }
+
+    // Ends the world of the test, if any, and starts a new run in the same data folder.
+    void StartRun() {
+        world.reset();
+        engine::WorldDef def;
+        def.dataFolder = data.path;
+        world = std::make_unique<test::TestWorld>(def);
+        engine::Analytics::SetClient(&analytics);
     }
 
     std::filesystem::path SaveFile() const { return data.path / "save.json"; }
 
     TempFolder data;
     RecordingAnalytics analytics;
+    std::unique_ptr<test::TestWorld> world;
 };
 
 }  // namespace test

@@ -12,14 +12,12 @@ class GameManagerTest : public test::FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        world = std::make_unique<test::TestWorld>();
         world->AddScene("Battle", [](engine::Scene& s) { s.CreateEntity("GameManager").AddComponent<GameManager>(); });
         world->AddScene("MainMenu", [](engine::Scene&) {});
         hooks.Attach();
     }
     void TearDown() override {
         hooks.Detach();
-        world.reset();
         FrameTest::TearDown();
     }
     // Loads the battle and runs its first frame.
@@ -30,7 +28,6 @@ protected:
         return *world->Scene().Find("GameManager")->GetComponent<GameManager>();
     }
 
-    std::unique_ptr<test::TestWorld> world;
     test::HookRecorder hooks;
 };
 

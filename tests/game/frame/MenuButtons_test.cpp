@@ -17,7 +17,6 @@ class MenuButtonsTest : public test::FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        world = std::make_unique<test::TestWorld>();
         world->AddScene("MainMenu", [](engine::Scene&) {});
         world->AddScene("Battle", [](engine::Scene& s) {
             s.CreateEntity("GameManager").AddComponent<GameManager>();
@@ -31,10 +30,6 @@ protected:
         });
         world->AddScene("Level 4", [](engine::Scene&) {});
     }
-    void TearDown() override {
-        world.reset();
-        FrameTest::TearDown();
-    }
     // Presses a button bound to "Type.Method" on the entity `entityName`.
     void Press(const std::string& entityName, const std::string& type, const std::string& method) {
         const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
@@ -45,7 +40,6 @@ protected:
             if (&c->Type() == info) return m->call(*c);
         FAIL() << "no " << type << " on " << entityName;
     }
-    std::unique_ptr<test::TestWorld> world;
 };
 
 TEST_F(MenuButtonsTest, ButtonsLoadTheirScenesAndSetTheTimeScale) {

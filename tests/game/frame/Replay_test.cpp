@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -17,11 +16,11 @@
 #include "engine/input/ReplayFile.h"
 #include "engine/input/ReplayPlayer.h"
 #include "engine/input/ReplayRecorder.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UI.h"
+#include "engine/world/World.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/frame/GameWorldDef.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/StateHash.h"
 #include "game/frame/Startup.h"
@@ -49,12 +48,17 @@ std::vector<std::string> Shots(const engine::LogCapture& log) {
     return shots;
 }
 
+// The world as the app makes it: its data folder, its seed and the program's module in front.
+engine::WorldDef GameDef(const std::filesystem::path& folder, std::uint32_t seed, engine::EngineModule& first) {
+    engine::WorldDef def = GameWorldDef();
+    def.dataFolder = folder;
+    def.seed = seed;
+    def.modules = {&first};
+    return def;
+}
+
 // The game as the app starts it: the build list, the save loaded with the first scene.
-void StartGame(const std::filesystem::path& folder, std::uint32_t seed) {
-    engine::Random::Seed(seed);
-    engine::Input::Reset();
-    engine::UI::Reset();
-    ASSERT_TRUE(engine::Storage::SetDataFolder(folder));
+void StartGame() {
     game::InstallStartup();
     std::vector<std::string> errors;
     ASSERT_TRUE(engine::Content::RegisterBuildList(errors)) << (errors.empty() ? "" : errors.front());
@@ -65,10 +69,9 @@ Outcome Record(const std::filesystem::path& folder, const std::filesystem::path&
     Outcome out;
     engine::LogCapture log;
     {
-        engine::Engine eng;
         AutoPlayer player(AutoPlayer::Quick());
-        engine::Platform platform(eng, &player);
-        StartGame(folder, 7);
+        engine::World world(GameDef(folder, 7, player));
+        StartGame();
         engine::ReplayFile::Header header;
         header.gameVersion = "test";
         header.seed = engine::Random::CurrentSeed();
@@ -78,7 +81,7 @@ Outcome Record(const std::filesystem::path& folder, const std::filesystem::path&
         EXPECT_TRUE(recorder.Open(file, header, error)) << error;
         engine::Input::AddTap(recorder);
         engine::SceneManager::LoadSceneNow(engine::SceneManager::IndexOf(kScene));
-        for (int i = 0; i < kFrames; ++i) eng.Frame(WindowDelta(i));
+        for (int i = 0; i < kFrames; ++i) world.Frame(WindowDelta(i));
         engine::Input::RemoveTap(recorder);
         out.hash = StateHash::Compute();
     }
@@ -93,23 +96,22 @@ Outcome Replay(const engine::ReplayFile& replay, bool draw = false) {
     test::TempFolder folder;
     engine::LogCapture log;
     {
-        engine::Engine eng;
         engine::ReplayPlayer player(replay);
-        engine::Platform platform(eng, &player);
+        engine::World world(GameDef(folder.path, replay.header.seed, player));
         std::unique_ptr<engine::Renderer> offscreen;
         if (draw) {
             std::string error;
             offscreen = engine::Renderer::CreateOffscreen(error);
             EXPECT_TRUE(offscreen) << error;
         }
-        StartGame(folder.path, replay.header.seed);
+        StartGame();
         engine::SceneManager::LoadSceneNow(engine::SceneManager::IndexOf(replay.header.scene));
         while (!player.Finished()) {
-            platform.render.SetTarget(offscreen && player.Frame() % 45 == 0 ? offscreen.get() : nullptr);
-            eng.Frame(player.Delta());
+            world.GetPlatform().render.SetTarget(offscreen && player.Frame() % 45 == 0 ? offscreen.get() : nullptr);
+            world.Frame(player.Delta());
         }
         out.hash = StateHash::Compute();
-        platform.render.SetTarget(nullptr);
+        world.GetPlatform().render.SetTarget(nullptr);
     }
     out.shots = Shots(log);
     return out;
@@ -127,10 +129,6 @@ protected:
         delete file;
         delete folder;
         delete recorded;
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::UI::Reset();
     }
     static engine::ReplayFile Load() {
         engine::ReplayFile replay;

@@ -36,7 +36,6 @@ struct State {
 };
 
 std::uint64_t HashOf(const State& state) {
-    battle_test::SaveRecordScope save;
     battle_test::Battle battle;
     std::vector<BubbleController*> made;
     PushingWallController* wall = nullptr;

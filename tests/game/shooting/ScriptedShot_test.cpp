@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Platform.h"
+#include "engine/world/World.h"
 #include "game/grid/BubbleHolder.h"
 #include "game/shooting/ShooterController.h"
 #include "game/units/BubbleController.h"
@@ -33,15 +31,15 @@ std::filesystem::path Fixture(const char* file) {
 
 // The app's headless run: the platform modules with the scripted input in front, frames of 1/60 s.
 struct ScriptedRun {
-    engine::Engine engine;
     engine::ScriptedInput script;
-    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::World> world;
     std::vector<std::string> errors;
 
     bool Start(const char* scene, const char* input, std::string& error) {
-        engine::Input::Reset();
         if (!script.Load(Fixture(input).string(), error)) return false;
-        platform = std::make_unique<engine::Platform>(engine, &script);
+        engine::WorldDef def;
+        def.modules = {&script};
+        world = std::make_unique<engine::World>(def);
         const std::filesystem::path file = Fixture(scene);
         engine::SceneManager::AddScene(scene, [this, file](engine::Scene& s) {
             return engine::Content::LoadSceneFile(file, s, errors);
@@ -50,13 +48,7 @@ struct ScriptedRun {
         if (!errors.empty()) error = errors.front();
         return errors.empty();
     }
-    void Frame() { engine.Frame(1.0f / 60.0f); }
-    ~ScriptedRun() {
-        engine::SceneManager::Reset();
-        platform.reset();
-        engine.RemoveModule(script);
-        engine::Services::Reset();
-    }
+    void Frame() { world->Frame(1.0f / 60.0f); }
 };
 
 TEST(ScriptedShotTest, DraggedShotReboundsOffTheRightEdgeAndRestsInTheGrid) {

@@ -13,6 +13,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/frame/GameLayers.h"
 #include "game/shooting/ScreenCollider.h"
 #include "game/shooting/TrajectoryDot.h"
 #include "game/shooting/TrajectorySystem.h"
@@ -42,7 +43,7 @@ inline engine::Camera& MainCamera(engine::Scene& s, glm::vec2 at = {0.0f, 0.0f},
 inline engine::EdgeCollider2D& ScreenEdges(engine::Scene& s) {
     engine::Entity& e = Make(s, "Screen Edges", {0.0f, 0.0f});
     e.tag = "Wall";
-    e.layer = engine::Layers::kWalls;
+    e.layer = GameLayers::kWalls;
     auto& edge = e.AddComponent<engine::EdgeCollider2D>();
     e.AddComponent<ScreenCollider>();
     return edge;

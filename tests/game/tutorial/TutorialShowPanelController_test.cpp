@@ -151,14 +151,15 @@ TEST_F(PanelTest, APanelWaitingForTheReleaseOpensAtOnceWithNoButtonHeldAndNeverA
 TEST(TutorialFinishTest, WritesTheFinishedFlagAtOnce) {
     std::string folder = (std::filesystem::path(testing::TempDir()) / "finish-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(folder.data()));
-    ASSERT_TRUE(engine::Storage::SetDataFolder(folder));
-    SaveSystem::saveData = SaveData{};
-    SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems = 42;
     {
-        test::TestWorld world;
+        engine::WorldDef def;
+        def.dataFolder = folder;
+        test::TestWorld world(def);
+        SaveSystem::saveData.playerData.playerCurrencySaveData.currentGems = 42;
         TutorialFinish* finish = nullptr;
         world.LoadWith([&](engine::Scene& s) { finish = &s.CreateEntity("finish").AddComponent<TutorialFinish>(); });
         finish->FinishTutorial();
+        EXPECT_TRUE(SaveSystem::saveData.finishedTutorial);
     }
     std::ifstream in(std::filesystem::path(folder) / "save.json");
     std::stringstream text;
@@ -166,7 +167,6 @@ TEST(TutorialFinishTest, WritesTheFinishedFlagAtOnce) {
     nlohmann::json saved = nlohmann::json::parse(text.str(), nullptr, false);
     EXPECT_EQ(saved["finishedTutorial"], true);
     EXPECT_EQ(saved["playerData"]["playerCurrencySaveData"]["currentGems"], 42);
-    EXPECT_TRUE(SaveSystem::saveData.finishedTutorial);
     std::filesystem::remove_all(folder);
 }
 

@@ -346,6 +346,17 @@ TEST(DropShadow, KeepsItsWorldOffsetHoweverTheUnitTurns) {
     const glm::vec3 offset = shadow->GetNode().Position() - unit->GetNode().Position();
     EXPECT_NEAR(glm::distance(offset, glm::vec3(0.1f, -0.15f, 0.0f)), 0.0f, 1e-5f);
 
+    // Only the holder turns (the shadow is placed again though its unit did not change); the holder
+    // only moves, and someone else moves the shadow (placed again all the same).
+    auto offsetNow = [&] { return shadow->GetNode().Position() - unit->GetNode().Position(); };
+    holder.GetNode().SetLocalAngle(75.0f);
+    world.Step();
+    EXPECT_NEAR(glm::distance(offsetNow(), glm::vec3(0.1f, -0.15f, 0.0f)), 0.0f, 1e-5f);
+    holder.GetNode().SetLocalPosition(glm::vec3(-2.0f, 0.25f, 0.0f));
+    shadow->GetNode().SetLocalPosition(glm::vec3(5.0f, 5.0f, 0.0f));
+    world.Step();
+    EXPECT_NEAR(glm::distance(offsetNow(), glm::vec3(0.1f, -0.15f, 0.0f)), 0.0f, 1e-5f);
+
     // Shrunk to nothing, the unit has no inverse: the shadow keeps its last place instead of going to NaN.
     const glm::vec3 kept = shadow->GetNode().LocalPosition();
     unit->GetNode().SetLocalScale(glm::vec3(0.0f));

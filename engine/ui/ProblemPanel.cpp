@@ -1,4 +1,4 @@
-#include "engine/content/ProblemPanel.h"
+#include "engine/ui/ProblemPanel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -15,12 +17,12 @@ public:
 };
 
 // The platform's modules, added to an engine in their frame order: input (the UI reads it), UI,
-// physics, tweens, audio, rendering. The app and the tests run the same set; `extraFirst` (scripted input)
-// goes before input so that the events of frame N are seen in frame N.
+// physics, tweens, audio, rendering. Every world runs the same set; the program's modules (scripted
+// input, the built-in player) go first so that the events of frame N are seen in frame N.
 class Platform {
 public:
-    explicit Platform(Engine& engine, EngineModule* extraFirst = nullptr) {
-        if (extraFirst) engine.AddModule(*extraFirst);
+    Platform(Engine& engine, const std::vector<EngineModule*>& first) {
+        for (EngineModule* m : first) engine.AddModule(*m);
         engine.AddModule(input);
         engine.AddModule(ui);
         engine.AddModule(physics);
