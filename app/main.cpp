@@ -404,8 +404,10 @@ struct ReplayFolder {
 };
 
 // A world of the game, with a window unless headless: play, the built-in player, an input script,
-// a replay (which brings its own seed, scene, save and settings) or the contact sheet.
-int Play(engine::CommandLine cl, const AutoplayOptions& ap) {
+// a replay (which brings its own seed, scene, save and settings) or the contact sheet. noexcept, as
+// the world's loop is: the browser build's suspension between frames is reached by plain calls alone
+// (an exception out of here would end the program either way).
+int Play(engine::CommandLine cl, const AutoplayOptions& ap) noexcept {
     engine::ReplayFile replay;
     ReplayFolder replayFolder;
     if (cl.replay) {
