@@ -239,8 +239,14 @@ def second_tab_refused(s):
     other.close()
 
 
+def kept_files(s, tab):
+    """The data folder's files but the two that the running tab itself appends to as it plays."""
+    return {name: text for name, text in s.files(tab).items()
+            if name not in ('replays/last.replay', 'analytics.jsonl')}
+
+
 def scratch_scene_leaves_save(s):
-    before = s.files(s.first_tab)
+    before = kept_files(s, s.first_tab)
     tab = s.open('?scene=MainMenu')
     s.started(tab)
     s.frames_after(tab, 30)
@@ -248,7 +254,7 @@ def scratch_scene_leaves_save(s):
     expect(tab.evaluate('bubbleSiege.mode') == 'scratch', 'a chosen scene is not played in a scratch folder')
     expect(not s.files(tab), 'a chosen scene opened the saved data folder')
     tab.close()
-    expect(s.files(s.first_tab) == before, 'a chosen scene changed the save')
+    expect(kept_files(s, s.first_tab) == before, 'a chosen scene changed the save')
 
 
 def replay_drop(s):
