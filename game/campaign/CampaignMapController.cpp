@@ -12,6 +12,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/campaign/ChapterList.h"
+#include "game/campaign/FindBelow.h"
 #include "game/campaign/MapChapterRow.h"
 #include "game/campaign/StarRules.h"
 #include "game/frame/SaveSystem.h"
@@ -64,21 +65,6 @@ const glm::vec4 kAheadTint{0.93f, 0.91f, 0.96f, 1.0f};
 const glm::vec4 kInk{0.169f, 0.129f, 0.251f, 1.0f};
 const glm::vec4 kFaded{0.72f, 0.69f, 0.8f, 1.0f};
 const glm::vec4 kReadyGreen{0.36f, 0.81f, 0.35f, 1.0f};
-
-engine::Entity* Below(engine::Entity& e, const std::string& name) {
-    for (engine::Node* child : e.GetNode().Children()) {
-        engine::Entity& c = child->GetEntity();
-        if (c.name == name) return &c;
-        if (engine::Entity* found = Below(c, name)) return found;
-    }
-    return nullptr;
-}
-template <class T>
-T* BelowComponent(engine::Entity& e, const std::string& name) {
-    engine::Entity* found = Below(e, name);
-    return found ? found->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void CampaignMapController::Start() {
@@ -122,17 +108,17 @@ void CampaignMapController::Build() {
         rowEntity.GetNode().SetLocalPosition({0.0f, topRowY - rowSpacing * static_cast<float>(r), 0.0f});
         Row row;
         row.root = &rowEntity;
-        row.title = BelowComponent<engine::UIText>(rowEntity, "title");
-        row.label = BelowComponent<engine::UIText>(rowEntity, "chestLabel");
-        row.chest = BelowComponent<engine::UIImage>(rowEntity, "chest");
-        row.chestButton = BelowComponent<engine::Button>(rowEntity, "chest");
-        row.glow = Below(rowEntity, "chestGlow");
-        row.lock = Below(rowEntity, "lock");
+        row.title = FindComponentBelow<engine::UIText>(rowEntity, "title");
+        row.label = FindComponentBelow<engine::UIText>(rowEntity, "chestLabel");
+        row.chest = FindComponentBelow<engine::UIImage>(rowEntity, "chest");
+        row.chestButton = FindComponentBelow<engine::Button>(rowEntity, "chest");
+        row.glow = FindBelow(rowEntity, "chestGlow");
+        row.lock = FindBelow(rowEntity, "lock");
         if (MapChapterRow* chest = rowEntity.GetComponent<MapChapterRow>()) chest->chapter = chapter.number;
         // The path runs left to right, then right to left in the next chapter, joined at the turn.
         const bool forward = r % 2 == 0;
         const float xFirst = nodeX.empty() ? 0.0f : nodeX.front(), xLast = nodeX.empty() ? 0.0f : nodeX.back();
-        if (engine::Entity* link = Below(rowEntity, "link")) {
+        if (engine::Entity* link = FindBelow(rowEntity, "link")) {
             link->SetActive(r + 1 < chapters.size());
             const glm::vec3 at = link->GetNode().LocalPosition();
             link->GetNode().SetLocalPosition({forward ? xLast : xFirst, at.y, at.z});
@@ -146,11 +132,11 @@ void CampaignMapController::Build() {
             nodeEntity.GetNode().SetLocalPosition({x, 0.0f, 0.0f});
             Node node;
             node.disc = nodeEntity.GetComponent<engine::UIImage>();
-            node.number = BelowComponent<engine::UIText>(nodeEntity, "number");
-            node.ring = Below(nodeEntity, "ring");
-            node.lock = Below(nodeEntity, "lock");
+            node.number = FindComponentBelow<engine::UIText>(nodeEntity, "number");
+            node.ring = FindBelow(nodeEntity, "ring");
+            node.lock = FindBelow(nodeEntity, "lock");
             for (const char* star : {"star1", "star2", "star3"})
-                node.stars.push_back(BelowComponent<engine::UIImage>(nodeEntity, star));
+                node.stars.push_back(FindComponentBelow<engine::UIImage>(nodeEntity, star));
             if (node.number) node.number->text = std::to_string(level);
             nodes[static_cast<size_t>(level - 1)] = node;
         }

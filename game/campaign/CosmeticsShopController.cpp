@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/campaign/CosmeticCard.h"
+#include "game/campaign/FindBelow.h"
 #include "game/campaign/StarRules.h"
 #include "game/frame/SaveSystem.h"
 #include "game/meta/UnitsStoreManager.h"
@@ -58,21 +59,6 @@ int TotalStars() {
     for (int level = 1; level <= total; ++level) sum += StarRules::Best(save.campaignSaveData, level);
     return sum;
 }
-
-engine::Entity* Below(engine::Entity& e, const std::string& name) {
-    for (engine::Node* child : e.GetNode().Children()) {
-        engine::Entity& c = child->GetEntity();
-        if (c.name == name) return &c;
-        if (engine::Entity* found = Below(c, name)) return found;
-    }
-    return nullptr;
-}
-template <class T>
-T* BelowComponent(engine::Entity& e, const std::string& name) {
-    engine::Entity* found = Below(e, name);
-    return found ? found->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void CosmeticsShopController::Start() {
@@ -100,13 +86,13 @@ void CosmeticsShopController::Build() {
         const int col = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
         entity.GetNode().SetLocalPosition({firstX + spacingX * static_cast<float>(col), firstY - spacingY * static_cast<float>(row), 0.0f});
         if (CosmeticCard* card = entity.GetComponent<CosmeticCard>()) card->index = static_cast<int>(i);
-        if (engine::UIText* name = BelowComponent<engine::UIText>(entity, "name")) name->text = items[i].name;
+        if (engine::UIText* name = FindComponentBelow<engine::UIText>(entity, "name")) name->text = items[i].name;
         Card card;
-        card.picture = BelowComponent<engine::UIImage>(entity, "picture");
-        card.buttonImage = BelowComponent<engine::UIImage>(entity, "button");
-        card.button = BelowComponent<engine::Button>(entity, "button");
-        card.status = BelowComponent<engine::UIText>(entity, "status");
-        card.gem = Below(entity, "gem");
+        card.picture = FindComponentBelow<engine::UIImage>(entity, "picture");
+        card.buttonImage = FindComponentBelow<engine::UIImage>(entity, "button");
+        card.button = FindComponentBelow<engine::Button>(entity, "button");
+        card.status = FindComponentBelow<engine::UIText>(entity, "status");
+        card.gem = FindBelow(entity, "gem");
         if (card.picture) {
             card.picture->sprite = items[i].Sprite();
             // Launchers are wide, banners tall: each keeps its shape in the card.
