@@ -263,7 +263,6 @@ TEST_F(SaveSystemTest, AFifoInPlaceOfTheFileIsSetAsideWithoutBlocking) {
 
 // A battle number outside the build list's battles is brought into it with one warning.
 TEST_F(SaveSystemTest, ABattleNumberOutsideTheBattlesIsClampedAtLoad) {
-    engine::SceneManager::ClearBuildList();
     for (int i = 1; i <= 3; ++i)
         engine::SceneManager::AddScene("Level " + std::to_string(i), [](engine::Scene&) { return true; });
     struct Case {
@@ -280,7 +279,6 @@ TEST_F(SaveSystemTest, ABattleNumberOutsideTheBattlesIsClampedAtLoad) {
             EXPECT_TRUE(log.Contains("levelIndex " + std::to_string(c.saved) + " names no battle")) << c.saved;
         }
     }
-    engine::SceneManager::ClearBuildList();
 }
 
 TEST_F(SaveSystemTest, AFailedWriteWarnsOnceKeepsTheRecordAndSaysProgressIsNotSaved) {
