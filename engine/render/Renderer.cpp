@@ -81,6 +81,8 @@ namespace {
 // quarter of a page (the backgrounds) keeps a texture of its own, of its own size.
 constexpr int kAtlasPage = 2048;
 constexpr int kAtlasPages = 4;
+// Pages of pictures at their drawn size (software renderer): what one frame shows fits in one.
+constexpr int kPicturePages = 2;
 
 int AtlasPageSize(SDL_Renderer* sdl) {
     SDL_RendererInfo info{};
@@ -113,15 +115,40 @@ void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
 Renderer::Renderer(SDL_Renderer* renderer)
     : sdl(renderer),
       atlas(std::make_unique<TextureAtlas>(renderer, AtlasPageSize(renderer), kAtlasPages)),
-      text(std::make_unique<TextCache>(renderer, [this] { Flush(); }, atlas.get())) {
+      text(std::make_unique<TextCache>(renderer, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get())) {
     drawList.reserve(1024);
     scratchVertices.reserve(4096);
     scratchIndices.reserve(6144);
     batchVertices.reserve(16384);
     batchIndices.reserve(24576);
+    SetPictureCache(true);
+}
+
+void Renderer::ForgetTexels(SDL_Texture* texture) {
+    Flush();
+    if (!pictures) return;
+    if (texture)
+        pictures->Forget(texture);
+    else
+        pictures->Clear();
+}
+
+void Renderer::SetPictureCache(bool on) {
+    Flush();
+    pictures.reset();
+    SDL_RendererInfo info{};
+    if (!on || SDL_GetRendererInfo(sdl, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    // Pages big enough for the widest picture drawn (the canvas at the output's size), 2048 at most.
+    int w = kWidth, h = kHeight;
+    if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) w = kWidth, h = kHeight;
+    int page = 512;
+    while (page < std::max(w, h) && page < kAtlasPage) page *= 2;
+    page = std::min(page, AtlasPageSize(sdl));
+    pictures = std::make_unique<PictureCache>(sdl, page, kPicturePages, [this] { Flush(); });
 }
 
 Renderer::~Renderer() {
+    pictures.reset();
     text.reset();
     atlas.reset();
     for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
@@ -276,6 +303,7 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
     const bool sliver = region && (std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width) < 1.0f ||
                                    std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height) < 1.0f);
     const bool copy = IsUpright(quad) && !sliver;
+    if (copy && pictures && region && blend != Blend::Additive && DrawCached(region, quad, color, uv)) return;
     if (!copy) {
         const float w =
             std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
@@ -311,6 +339,53 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
         }
     if (blend == Blend::Alpha && region.opaque && color.a >= 1.0f) blend = Blend::Opaque;
     Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
+}
+
+bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color,
+                          const UvRect& uv) {
+    // The texels SDL's software renderer takes for a copy from its top left and bottom right
+    // corners (its own arithmetic, in its order), and the output pixels it covers.
+    const SDL_Vertex tl = Vertex(quad.corner[3], color, region.U(uv.u0), region.V(uv.v1));
+    const SDL_Vertex br = Vertex(quad.corner[1], color, region.U(uv.u1), region.V(uv.v0));
+    if (br.tex_coord.x <= tl.tex_coord.x || br.tex_coord.y <= tl.tex_coord.y) return false;  // mirrored
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(region.texture, nullptr, nullptr, &texW, &texH);
+    SDL_Rect texels;
+    texels.x = static_cast<int>(tl.tex_coord.x * static_cast<float>(texW));
+    texels.y = static_cast<int>(tl.tex_coord.y * static_cast<float>(texH));
+    texels.w = static_cast<int>(br.tex_coord.x * static_cast<float>(texW) - static_cast<float>(texels.x));
+    texels.h = static_cast<int>(br.tex_coord.y * static_cast<float>(texH) - static_cast<float>(texels.y));
+    // The size is rounded from the quad's size alone, so that a picture moving by fractions of a
+    // pixel keeps its size (and its place in the cache).
+    const int w = static_cast<int>(std::lround((br.position.x - tl.position.x) * outputScaleX));
+    const int h = static_cast<int>(std::lround((br.position.y - tl.position.y) * outputScaleY));
+    const int x = static_cast<int>(tl.position.x * outputScaleX), y = static_cast<int>(tl.position.y * outputScaleY);
+    PictureCache::Key key{region.texture, texels, w, h,
+                          static_cast<Uint32>(tl.color.r) << 24 | static_cast<Uint32>(tl.color.g) << 16 |
+                              static_cast<Uint32>(tl.color.b) << 8 | tl.color.a};
+    if (texels.w <= 0 || texels.h <= 0 || key.w <= 0 || key.h <= 0 || key.w > pictures->PageSize() ||
+        key.h > pictures->PageSize())
+        return false;
+    // Already the size it is drawn at and untinted: SDL copies it 1 to 1 as it is.
+    if (key.w == texels.w && key.h == texels.h && key.tint == 0xffffffffu && region.width == texW &&
+        region.height == texH)
+        return false;
+    TextureRegion cached = pictures->Find(key);
+    if (!cached) return false;
+    // Corners that SDL turns back into exactly these output pixels (half a pixel inside each edge).
+    const auto place = [](int pixel, float scale) { return (static_cast<float>(pixel) + (pixel >= 0 ? 0.5f : -0.5f)) / scale; };
+    const float x0 = place(x, outputScaleX), y0 = place(y, outputScaleY);
+    const float x1 = x0 + (static_cast<float>(key.w) + 0.5f) / outputScaleX;
+    const float y1 = y0 + (static_cast<float>(key.h) + 0.5f) / outputScaleY;
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[4] = {{{x0, y0}, white, {cached.u0, cached.v0}},
+                             {{x1, y0}, white, {cached.u1, cached.v0}},
+                             {{x1, y1}, white, {cached.u1, cached.v1}},
+                             {{x0, y1}, white, {cached.u0, cached.v1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const bool opaque = region.opaque && tl.color.a == 255;
+    Emit(cached.texture, opaque ? Blend::Opaque : Blend::Alpha, v, 4, idx, 6);
+    return true;
 }
 
 void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
@@ -351,6 +426,11 @@ void Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount
 
 void Renderer::DrawFrame() {
     counts = DrawCounts{};
+    if (pictures) {
+        pictures->NextFrame();
+        SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
+        if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
+    }
     Camera* cam = Camera::Main();
     viewCentre = cam ? cam->GetNode().Position() : glm::vec3(0.0f);
     pixelsPerUnit = cam ? cam->PixelsPerUnit() : kHeight * 0.5f / 9.6f;
