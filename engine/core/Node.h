@@ -82,16 +82,6 @@ public:
         return newest;
     }
 
-    // Marks a loop that reads many placements and moves no node. Kept for its callers: a cached
-    // world value is now known fresh without a look up the chain, so a batch costs and changes nothing.
-    class ReadBatch {
-    public:
-        ReadBatch() {}
-        ~ReadBatch() {}
-        ReadBatch(const ReadBatch&) = delete;
-        ReadBatch& operator=(const ReadBatch&) = delete;
-    };
-
     // Told when the world position of a watched node may have changed: its own local position or an
     // ancestor's local values were set, or it or an ancestor was re-parented (its own turn or scale
     // alone moves only the nodes below it); and when a watched node goes away.

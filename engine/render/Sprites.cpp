@@ -73,6 +73,4 @@ glm::vec2 Sprites::WorldSize(const std::string& name) {
     return info.found ? info.pixels / kPixelsPerUnit : glm::vec2(0.0f);
 }
 
-void Sprites::ClearCache() { Cache().clear(); }
-
 }  // namespace engine

@@ -31,7 +31,6 @@ public:
     static bool Exists(const std::string& name);
     // Size of a world sprite in world units ((0,0) when missing).
     static glm::vec2 WorldSize(const std::string& name);
-    static void ClearCache();
 };
 
 }  // namespace engine

@@ -118,20 +118,6 @@ TEST_F(Chain, TheReshapeStampMovesWithEveryTurnScaleOrParentUpTheChainAndNothing
     }
 }
 
-TEST_F(Chain, AReadBatchSeesWhatWasWrittenBeforeIt) {
-    (void)leaf.Position();
-    root.SetLocalX(10.0f);
-    {
-        Node::ReadBatch batch;
-        EXPECT_EQ(leaf.Position(), Expected(leaf));
-        EXPECT_EQ(mid.Position(), Expected(mid));
-        Node::ReadBatch nested;
-        EXPECT_EQ(leaf.Position(), Expected(leaf));
-    }
-    root.SetLocalX(20.0f);  // after the batch: seen again
-    EXPECT_EQ(leaf.Position(), Expected(leaf));
-}
-
 struct MoveLog : Node::Watcher {
     int moved = 0;
     int gone = 0;
