@@ -95,33 +95,66 @@ int AtlasPageSize(SDL_Renderer* sdl) {
 }
 Renderer::UiWalker uiWalker = nullptr;
 
-// No texel of the picture is transparent at all (so it can be copied unblended).
-bool IsOpaque(SDL_Surface* picture) {
-    if (!picture->format->Amask && !picture->format->palette) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
-    for (int row = 0; row < argb->h && opaque; ++row) {
-        const auto* texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
-        for (int col = 0; col < argb->w && opaque; ++col) opaque = (texel[col] >> 24) == 0xffu;
+// A texture of the picture's own size, ARGB8888, and whether no texel of it is transparent at all
+// (so it can be copied unblended). Converted a band of rows at a time, so that a full-screen
+// picture never has a second whole copy beside the decoded file and the texture.
+SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, bool& opaque) {
+    opaque = false;
+    SDL_Surface* direct = picture->format->palette ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : picture;
+    if (!direct) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, direct->w, direct->h);
+    constexpr int kBand = 64;
+    std::vector<Uint32> band(static_cast<size_t>(direct->w) * kBand);
+    const bool locked = t && SDL_MUSTLOCK(direct) && SDL_LockSurface(direct) == 0;
+    opaque = true;
+    for (int y = 0; t && y < direct->h; y += kBand) {
+        const SDL_Rect rows{0, y, direct->w, std::min(kBand, direct->h - y)};
+        const auto* from = static_cast<const Uint8*>(direct->pixels) + static_cast<ptrdiff_t>(y) * direct->pitch;
+        if (SDL_ConvertPixels(rows.w, rows.h, direct->format->format, from, direct->pitch, SDL_PIXELFORMAT_ARGB8888,
+                              band.data(), rows.w * 4) != 0 ||
+            SDL_UpdateTexture(t, &rows, band.data(), rows.w * 4) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+            break;
+        }
+        for (size_t i = 0; opaque && i < static_cast<size_t>(rows.w) * static_cast<size_t>(rows.h); ++i)
+            opaque = (band[i] >> 24) == 0xffu;
     }
-    SDL_FreeSurface(argb);
-    return opaque;
+    if (locked) SDL_UnlockSurface(direct);
+    if (direct != picture) SDL_FreeSurface(direct);
+    return t;
 }
 }  // namespace
 
 void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
 
-Renderer::Renderer(SDL_Renderer* renderer)
-    : sdl(renderer),
-      atlas(std::make_unique<TextureAtlas>(renderer, AtlasPageSize(renderer), kAtlasPages)),
-      text(std::make_unique<TextCache>(renderer, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get())) {
+Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer) {
+    MakeAtlas();
     drawList.reserve(1024);
     scratchVertices.reserve(4096);
     scratchIndices.reserve(6144);
     batchVertices.reserve(16384);
     batchIndices.reserve(24576);
     SetPictureCache(true);
+}
+
+void Renderer::MakeAtlas() {
+    atlas = std::make_unique<TextureAtlas>(sdl, AtlasPageSize(sdl), kAtlasPages);
+    text = std::make_unique<TextCache>(sdl, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get());
+}
+
+void Renderer::ReleasePictures() {
+    Flush();
+    const bool cached = pictures != nullptr;
+    pictures.reset();
+    text.reset();
+    atlas.reset();
+    for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
+    ownTextures.clear();
+    sprites.clear();
+    glows.clear();
+    MakeAtlas();
+    SetPictureCache(cached);
 }
 
 void Renderer::ForgetTexels(SDL_Texture* texture) {
@@ -209,13 +242,14 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
             const int page = atlas->PageSize();
             const bool large = static_cast<long long>(loaded->w) * loaded->h > static_cast<long long>(page) * page / 4;
             if (large || !atlas->Add(loaded, region)) {
-                SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, loaded);
+                bool opaque = false;
+                SDL_Texture* t = TextureOf(sdl, loaded, opaque);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
                     ownTextures.push_back(t);
                     region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h,
-                                           SDL_Rect{0, 0, loaded->w, loaded->h}, IsOpaque(loaded)};
+                                           SDL_Rect{0, 0, loaded->w, loaded->h}, opaque};
                 } else {
                     Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + SDL_GetError());
                 }

@@ -84,6 +84,10 @@ public:
     // A sprite's place in the atlas (loaded once; empty when the sprite is missing). Sprites too
     // big for an atlas page (the backgrounds) get a texture of their own.
     TextureRegion Sprite(const std::string& sprite);
+    // Lets go of every sprite, glow and kept picture (their textures are destroyed; a sprite is
+    // loaded again when next asked for). Texts are rasterised again when next drawn.
+    void ReleasePictures();
+    int LoadedSprites() const { return static_cast<int>(sprites.size()); }
     // A white, blurred and widened silhouette of the sprite for the highlight glow, with the
     // padding (in source pixels) it adds on each side.
     TextureRegion Glow(const std::string& sprite, float& paddingPixels);
@@ -129,6 +133,7 @@ private:
     void DrawWorld();
     void DrawUi();
     void SetBlend(SDL_Texture* texture, Blend blend);
+    void MakeAtlas();  // the sprites' atlas and the texts' band in it
     // Texels handed out go away (a texture, or with null the text atlas's band).
     void ForgetTexels(SDL_Texture* texture);
     bool DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, const UvRect& uv);
@@ -138,7 +143,7 @@ private:
     SDL_Renderer* sdl;
     SDL_Surface* surface = nullptr;  // offscreen only
     bool ownsRenderer = false;
-    std::unique_ptr<TextureAtlas> atlas;  // sprites and glows, kept for the renderer's life
+    std::unique_ptr<TextureAtlas> atlas;  // sprites and glows, kept until ReleasePictures
     std::unique_ptr<TextCache> text;
     std::unique_ptr<PictureCache> pictures;  // software renderer only
     float outputScaleX = 1.0f, outputScaleY = 1.0f;  // output pixels per canvas pixel, this frame

@@ -273,4 +273,18 @@ TEST(Renderer, PicturesMetOnceOrFromAGoneTextureAreNotKept) {
     SDL_DestroyTexture(texture);
 }
 
+// A scene's pictures go with it: after the next load only what the new scene draws is loaded.
+TEST(Renderer, AScenesPicturesAreReleasedWithIt) {
+    test::OffscreenWorld w;
+    json bg = {{"id", "bg"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {10.8, 19.2}}}}}};
+    w.Load({{"entities", {Camera(), bg, Dot("dot", {0, 0}, "#ff0000", 1)}}});
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LoadedSprites(), 2);
+    w.world.AddSceneJson("Next", {{"entities", {Camera(), Dot("dot", {0, 0}, "#0000ff", 1)}}});
+    w.world.Load("Next");
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LoadedSprites(), 1);
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), kBlue)) << "the dot is loaded again";
+}
+
 }  // namespace
