@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprites.h"
@@ -337,7 +338,11 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
     const bool sliver = region && (std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width) < 1.0f ||
                                    std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height) < 1.0f);
     const bool copy = IsUpright(quad) && !sliver;
-    if (copy && pictures && region && blend != Blend::Additive && DrawCached(region, quad, color, uv)) return;
+    if (clearPending) SettleClear(copy && region.opaque && color.a >= 1.0f && blend != Blend::Additive && quad.corner[0].x <= 0.0f &&
+                                  quad.corner[0].y <= 0.0f && quad.corner[2].x >= kWidth && quad.corner[2].y >= kHeight);
+    if (copy && pictures && blend != Blend::Additive &&
+        (region ? DrawCached(region, quad, color, uv) : FillDirect(quad, color)))
+        return;
     if (!copy) {
         const float w =
             std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
@@ -422,6 +427,28 @@ bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, c
     return true;
 }
 
+bool Renderer::FillDirect(const CanvasQuad& quad, const glm::vec4& color) {
+    if (!fillTarget) return false;
+    // The output rectangle as SDL's software renderer makes it of a filled quad.
+    const SDL_Vertex tl = Vertex(quad.corner[3], color, 0.0f, 0.0f);
+    const SDL_Vertex br = Vertex(quad.corner[1], color, 0.0f, 0.0f);
+    const float w = br.position.x - tl.position.x, h = br.position.y - tl.position.y;
+    if (w == 0.0f || h == 0.0f) return true;
+    const SDL_Rect rect{static_cast<int>(tl.position.x * outputScaleX), static_cast<int>(tl.position.y * outputScaleY),
+                        std::max(static_cast<int>(w * outputScaleX), 1), std::max(static_cast<int>(h * outputScaleY), 1)};
+    Flush();
+    SDL_RenderFlush(sdl);
+    return BlendFill(fillTarget, rect, tl.color);
+}
+
+void Renderer::SettleClear(bool coveredWhole) {
+    clearPending = false;
+    // An opaque picture over the whole canvas, drawn first, leaves nothing of the clear to see.
+    if (coveredWhole && wholeOutput) return;
+    Flush();
+    SDL_RenderClear(sdl);
+}
+
 void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
     if (!scratchVertices.empty() && !scratchIndices.empty())
         Emit(texture, blend, scratchVertices.data(), static_cast<int>(scratchVertices.size()), scratchIndices.data(),
@@ -433,6 +460,7 @@ void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
 void Renderer::Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx,
                     int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    if (clearPending) SettleClear(false);
     if (!batchVertices.empty() && (texture != batchTexture || blend != batchBlend)) Flush();
     batchTexture = texture;
     batchBlend = blend;
@@ -460,10 +488,21 @@ void Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount
 
 void Renderer::DrawFrame() {
     counts = DrawCounts{};
+    fillTarget = nullptr;
+    wholeOutput = false;
     if (pictures) {
         pictures->NextFrame();
         SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
         if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
+        // The canvas fills the output exactly (no bars beside it), at its top left.
+        SDL_Rect viewport{};
+        int outW = 0, outH = 0;
+        SDL_RenderGetViewport(sdl, &viewport);
+        wholeOutput = SDL_GetRendererOutputSize(sdl, &outW, &outH) == 0 && viewport.x == 0 && viewport.y == 0 &&
+                      static_cast<int>(std::lround(kWidth * outputScaleX)) == outW &&
+                      static_cast<int>(std::lround(kHeight * outputScaleY)) == outH && !SDL_RenderIsClipEnabled(sdl);
+        // Plain translucent rectangles are blended straight into the surface SDL draws into.
+        if (wholeOutput) fillTarget = surface ? surface : SDL_GetWindowSurface(SDL_RenderGetWindow(sdl));
     }
     Camera* cam = Camera::Main();
     viewCentre = cam ? cam->GetNode().Position() : glm::vec3(0.0f);
@@ -471,9 +510,10 @@ void Renderer::DrawFrame() {
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(sdl);
+    clearPending = true;  // cleared before the first thing drawn, unless that covers the canvas
     DrawWorld();
     DrawUi();
+    if (clearPending) SettleClear(false);
     Flush();
     text->EndFrame();
     lastCounts = counts;

@@ -136,6 +136,8 @@ private:
     void MakeAtlas();  // the sprites' atlas and the texts' band in it
     // Texels handed out go away (a texture, or with null the text atlas's band).
     void ForgetTexels(SDL_Texture* texture);
+    bool FillDirect(const CanvasQuad& quad, const glm::vec4& color);
+    void SettleClear(bool coveredWhole);
     bool DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, const UvRect& uv);
     void Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
     void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
@@ -147,6 +149,9 @@ private:
     std::unique_ptr<TextCache> text;
     std::unique_ptr<PictureCache> pictures;  // software renderer only
     float outputScaleX = 1.0f, outputScaleY = 1.0f;  // output pixels per canvas pixel, this frame
+    bool wholeOutput = false;            // the canvas covers the output exactly, this frame
+    SDL_Surface* fillTarget = nullptr;   // the surface SDL's software renderer draws into, when whole
+    bool clearPending = false;
     std::unordered_map<std::string, TextureRegion> sprites;
     std::unordered_map<std::string, GlowEntry> glows;
     std::vector<SDL_Texture*> ownTextures;  // sprites too big for the atlas
