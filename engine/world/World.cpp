@@ -41,10 +41,12 @@ World::World(const WorldDef& def)
 
 World::~World() {
     SceneManager::Reset();  // the scenes go first, while every service and module they lean on stands
-    FileWriter::Wait();     // then what they saved reaches the disk
+    FileWriter::RetryNow();  // then what they saved reaches the disk; a write that failed gets its last try
     Audio::Stop();
     platform->render.SetTarget(nullptr);
     window.reset();
+    AssetFolders::SetSource(sourceFolder);
+    AssetFolders::SetGenerated(generatedFolder);
     if (outermost) RunState::ResetAll();
 }
 

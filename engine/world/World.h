@@ -1,9 +1,11 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Service.h"
+#include "engine/platform/AssetFolders.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Window.h"
 #include "engine/world/Platform.h"
@@ -14,8 +16,9 @@ namespace engine {
 
 // One run of the program: every engine service, the platform's modules, the window (unless
 // headless) and the frame loop. Making a world starts a run with fresh services; destroying it
-// unloads its scenes, waits for its file writes, stops the sound and resets the registered run
-// state (`RunState`), so that nothing of the run is left behind. A world made inside another one
+// unloads its scenes, waits for its file writes, stops the sound, puts back the asset folders it was
+// made with (a test may point them elsewhere during the run) and resets the registered run state
+// (`RunState`), so that nothing of the run is left behind. A world made inside another one
 // stands in for it until it ends, with services of its own; the run state they share is reset when
 // the outer one ends.
 class World {
@@ -59,6 +62,8 @@ private:
     std::string problem;
     bool windowFailed = false;
     std::uint64_t lastFrameAt = 0;
+    std::filesystem::path sourceFolder = AssetFolders::Source();  // as they were when the world was made
+    std::filesystem::path generatedFolder = AssetFolders::Generated();
 };
 
 }  // namespace engine

@@ -6,12 +6,25 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 namespace game {
 
 namespace {
 
 bool IsName(const nlohmann::json& value) { return value.is_string() && !value.get<std::string>().empty(); }
+
+// The chapters of the current data folder, read at the first ask of a run.
+struct FolderChapters {
+    std::filesystem::path root;
+    ChapterList list;
+    bool loaded = false;
+};
+FolderChapters& Cached() {
+    static FolderChapters cached;
+    return cached;
+}
+[[maybe_unused]] const bool kCachedReset = engine::RunState::Register([] { Cached() = FolderChapters{}; });
 
 }  // namespace
 
@@ -83,17 +96,15 @@ ChapterList ChapterList::Parse(const nlohmann::json& document, const std::string
 }
 
 const ChapterList& ChapterList::Current() {
-    static std::filesystem::path root;
-    static ChapterList current;
-    static bool loaded = false;
-    if (!loaded || root != engine::Content::Root()) {
-        loaded = true;
-        root = engine::Content::Root();
+    FolderChapters& current = Cached();
+    if (!current.loaded || current.root != engine::Content::Root()) {
+        current.loaded = true;
+        current.root = engine::Content::Root();
         std::vector<std::string> errors;
-        current = Load(errors);
+        current.list = Load(errors);
         for (const std::string& e : errors) engine::Log::Error(e);
     }
-    return current;
+    return current.list;
 }
 
 ChapterList::Place ChapterList::Find(std::string_view sceneName) const {

@@ -40,8 +40,8 @@ public:
     static ChapterList Read(const std::filesystem::path& file, std::vector<std::string>& errors);
     static ChapterList Parse(const nlohmann::json& document, const std::string& fileLabel, std::vector<std::string>& errors);
 
-    // The chapters of the data folder, read once per data folder (a broken file logs its problems once
-    // and leaves the list empty: no battle is then in a chapter).
+    // The chapters of the data folder, read once per data folder and run (a broken file logs its problems
+    // once and leaves the list empty: no battle is then in a chapter).
     static const ChapterList& Current();
 
     const std::vector<Chapter>& Chapters() const { return chapters; }

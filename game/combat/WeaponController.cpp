@@ -72,7 +72,7 @@ void WeaponController::GetWallTarget() {
         target = wall->targetPoint;
 }
 
-bool WeaponController::CheckRange() {
+bool WeaponController::CheckRange() const {
     if (!target || !holderBubble) return false;
     glm::vec3 p = target->Position();
     // Against a standing wall only height (and depth) count: the wall is wide.

@@ -56,7 +56,7 @@ public:
     void SetTarget(engine::Node* node) { target = node; }
     engine::Node* ReturnTarget() const { return target; }
 
-    bool CheckRange();
+    bool CheckRange() const;
     void LoadWeaponData(BubbleType _bubbleType);
     void LevelUp(int _level);
     void LoadEnemyWeapon();

@@ -17,6 +17,20 @@ struct SaveData {
     // Growth per round once the first round (battles 1 to totalLevel) is over; -1: enemiesPowerUpPercentage
     // every battle all the way, which compounds beyond anything a player can meet.
     int enemiesPowerUpPerRound = -1;
+    // The growth per battle inside the rounds after the first: each round climbs at this rate to its last
+    // battle, whose enemies are its scene's first-round strength raised by enemiesPowerUpPerRound once a
+    // round. -1: enemiesPowerUpPercentage, the first round's rate (each scene keeps its first-round share).
+    int laterRoundsPowerUpPercentage = -1;
+    // The share of that growth (in percent, as an exponent) the money enemies follow: their hit points,
+    // and so what they pay.
+    int moneyEnemiesPowerUpShare = 100;
+    // The wall's climb inside the rounds after the first: the round's last battle keeps its scene's wall,
+    // each battle before it has a wall as much stronger as this rate climbs slower than
+    // enemiesPowerUpPercentage; -1: every wall stays its scene's.
+    int wallLaterRoundsPowerUpPercentage = -1;
+    // The share of the wall's growth (in percent, as an exponent) the battle's starting money and its
+    // slots' prices follow (the wall pays for the damage done to it); 0: they stay.
+    int coinsPowerUpShare = 0;
     // The tuning this record was made with: a save file older than the template has its tuning fields
     // brought up to date once, keeping the player's progress (SaveUpdate).
     int saveVersion = 0;
@@ -31,6 +45,13 @@ struct SaveData {
     // first round, when enemiesPowerUpPerRound is set: the scene's (levelIndex's) first-round strength,
     // raised once by enemiesPowerUpPerRound for every round of kWrapLevel..totalLevel since.
     float EnemyPowerUp(float templateValue) const;
+    // How many times stronger than in the first round this battle's enemies are: 1 in the first round
+    // and without enemiesPowerUpPerRound.
+    double LaterRoundsFactor() const;
+    // How many times stronger than in the first round this battle's wall is (wallLaterRoundsPowerUpPercentage).
+    double LaterRoundsWallFactor() const;
+    // `value` * factor ^ (sharePercent / 100): a value that follows a share of one of these factors.
+    static float Grown(float value, double factor, int sharePercent);
 
     bool operator==(const SaveData&) const = default;
 
@@ -41,6 +62,10 @@ struct SaveData {
         v("finishedTutorial", self.finishedTutorial);
         v("enemiesPowerUpPercentage", self.enemiesPowerUpPercentage);
         v("enemiesPowerUpPerRound", self.enemiesPowerUpPerRound);
+        v("laterRoundsPowerUpPercentage", self.laterRoundsPowerUpPercentage);
+        v("moneyEnemiesPowerUpShare", self.moneyEnemiesPowerUpShare);
+        v("wallLaterRoundsPowerUpPercentage", self.wallLaterRoundsPowerUpPercentage);
+        v("coinsPowerUpShare", self.coinsPowerUpShare);
         v("saveVersion", self.saveVersion);
         v("metEnemies", self.metEnemies);
         v("campaignSaveData", self.campaignSaveData);

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/GameTypes.h"
+#include "game/frame/SaveSystem.h"
 #include "game/front/DangerZoneController.h"
 #include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
@@ -50,6 +51,12 @@ void PushingWallController::OnEnable() {
 
 void PushingWallController::OnDisable() {
     kSubscriptions.Undo(this);
+}
+
+void PushingWallController::Awake() {
+    // Past the first round the wall grows with the rounds (wallLaterRoundsPowerUpPercentage).
+    const SaveData& save = SaveSystem::saveData;
+    maxHitPoints = SaveData::Grown(maxHitPoints, save.LaterRoundsWallFactor(), 100);
 }
 
 void PushingWallController::Start() {

@@ -45,6 +45,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -134,7 +134,7 @@ void BubbleHolder::CheckConnection() {
     bubbleController->Fall(true);
 }
 
-BubbleHolder* BubbleHolder::GetEmptyFrontHolder() {
+BubbleHolder* BubbleHolder::GetEmptyFrontHolder() const {
     std::array<BubbleHolder*, 6> empty{};
     int count = 0;
     for (BubbleHolder* front : frontNeighbours)
@@ -157,7 +157,7 @@ BubbleHolder* BubbleHolder::GetEmptyFrontHolder() {
     return best;
 }
 
-BubbleController* BubbleHolder::GetTargetBubble(bool isPlayer) {
+BubbleController* BubbleHolder::GetTargetBubble(bool isPlayer) const {
     for (BubbleHolder* neighbour : allNeighbours) {
         if (!neighbour) continue;
         BubbleController* unit = neighbour->GetBubble();

@@ -48,9 +48,9 @@ public:
     // Makes the held enemy unit fall when no chain of enemy-held holders links it to a base holder.
     void CheckConnection();
     // The empty front holder a player unit should advance into, or none.
-    BubbleHolder* GetEmptyFrontHolder();
+    BubbleHolder* GetEmptyFrontHolder() const;
     // The first adjacent unit of the other side (front before side before back), or none.
-    BubbleController* GetTargetBubble(bool isPlayer);
+    BubbleController* GetTargetBubble(bool isPlayer) const;
     std::vector<BubbleHolder*>& ReturnAllNeighbours() { return allNeighbours; }
 
 private:

@@ -43,7 +43,7 @@ void BubblesGridManager::Start() {
         if (holder && holder->gridPos.y > totalLinesIndex) totalLinesIndex = holder->gridPos.y;
 }
 
-BubbleHolder* BubblesGridManager::GetClosestHolder(glm::vec3 pos) {
+BubbleHolder* BubblesGridManager::GetClosestHolder(glm::vec3 pos) const {
     BubbleHolder* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (BubbleHolder* holder : bubblesHolders) {
@@ -57,13 +57,13 @@ BubbleHolder* BubblesGridManager::GetClosestHolder(glm::vec3 pos) {
     return best;
 }
 
-BubbleHolder* BubblesGridManager::GetBubbleHolderBygridPos(glm::ivec2 gridPos) {
+BubbleHolder* BubblesGridManager::GetBubbleHolderBygridPos(glm::ivec2 gridPos) const {
     for (BubbleHolder* holder : bubblesHolders)
         if (holder && holder->gridPos == gridPos) return holder;
     return nullptr;
 }
 
-bool BubblesGridManager::CheckForNeighboringBase(BubbleHolder* holder, std::vector<BubbleHolder*>& bubbleHolders) {
+bool BubblesGridManager::CheckForNeighboringBase(BubbleHolder* holder, std::vector<BubbleHolder*>& bubbleHolders) const {
     if (!holder || Contains(bubbleHolders, holder)) return false;
     bubbleHolders.push_back(holder);
     BubbleController* unit = holder->GetBubble();
@@ -77,7 +77,7 @@ bool BubblesGridManager::CheckForNeighboringBase(BubbleHolder* holder, std::vect
 std::vector<BubbleController*>* BubblesGridManager::GetSimilarBubbles(BubbleController* targetBubble,
                                                                       BubbleHolder* holder, int count,
                                                                       std::vector<BubbleHolder*>& bubbleHolders,
-                                                                      std::vector<BubbleController*>& bubbleControllers) {
+                                                                      std::vector<BubbleController*>& bubbleControllers) const {
     if (!holder || !targetBubble || Contains(bubbleHolders, holder)) return &bubbleControllers;
     BubbleController* unit = holder->GetBubble();
     if (!unit) return &bubbleControllers;

@@ -41,15 +41,15 @@ public:
 
     BubblesGridManager* GetPushingWallController() { return this; }
     // The empty holder nearest to the position (first in list order on a tie), or none when full.
-    BubbleHolder* GetClosestHolder(glm::vec3 pos);
-    BubbleHolder* GetBubbleHolderBygridPos(glm::ivec2 gridPos);
+    BubbleHolder* GetClosestHolder(glm::vec3 pos) const;
+    BubbleHolder* GetBubbleHolderBygridPos(glm::ivec2 gridPos) const;
     // Whether a chain of enemy-held holders leads from the holder to a base holder that holds an
     // enemy unit; the list collects the holders visited.
-    bool CheckForNeighboringBase(BubbleHolder* holder, std::vector<BubbleHolder*>& bubbleHolders);
+    bool CheckForNeighboringBase(BubbleHolder* holder, std::vector<BubbleHolder*>& bubbleHolders) const;
     // Up to `count` connected player units of the target's kind and level, depth first from the holder.
     std::vector<BubbleController*>* GetSimilarBubbles(BubbleController* targetBubble, BubbleHolder* holder, int count,
                                                       std::vector<BubbleHolder*>& bubbleHolders,
-                                                      std::vector<BubbleController*>& bubbleControllers);
+                                                      std::vector<BubbleController*>& bubbleControllers) const;
     int ReturnTotalLinesIndex() const { return totalLinesIndex; }
 
     // Builds every holder's neighbour lists from the grid positions (used when a grid is made from code).

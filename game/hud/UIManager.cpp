@@ -54,6 +54,12 @@ void UIManager::OnDisable() {
     kSubscriptions.Undo(this);
 }
 
+void UIManager::Awake() {
+    // Past the first round the battle's coins grow with its wall, which pays for the damage done to it.
+    const SaveData& save = SaveSystem::saveData;
+    money = game::RoundHalfEven(SaveData::Grown(static_cast<float>(money), save.LaterRoundsWallFactor(), save.coinsPowerUpShare));
+}
+
 void UIManager::Start() {
     LoadUnits();
     // Direct calls, not the hook: the saved balance is not a gain of this battle.

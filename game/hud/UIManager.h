@@ -70,6 +70,7 @@ public:
     }
 
     void OnEnable() override;
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
 

@@ -62,6 +62,12 @@ void UnitUIGamePlaySlotController::OnDisable() {
     kSubscriptions.Undo(this);
 }
 
+void UnitUIGamePlaySlotController::Awake() {
+    // Past the first round the slot's base price grows with the wall, as the battle's coins do.
+    const SaveData& save = SaveSystem::saveData;
+    price = game::RoundHalfEven(SaveData::Grown(static_cast<float>(price), save.LaterRoundsWallFactor(), save.coinsPowerUpShare));
+}
+
 void UnitUIGamePlaySlotController::Start() {
     const auto& player = SaveSystem::saveData.playerData;
     priceIncreasePercentage = ScaledPercentage(player.priceInflationData.value, priceIncreasePercentage);

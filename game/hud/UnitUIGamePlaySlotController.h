@@ -54,6 +54,7 @@ public:
     }
 
     void OnEnable() override;
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;

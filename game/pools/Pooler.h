@@ -173,7 +173,7 @@ public:
     static void Destroy(T* object) { PoolObject<T>::Destroy(object); }
 
 private:
-    Item* Find(TEnum kind) {
+    Item* Find(TEnum kind) const {
         auto it = m_poolDictionary.find(kind);
         return it == m_poolDictionary.end() ? nullptr : it->second;
     }

@@ -56,7 +56,7 @@ public:
 
     void SpawnBubble(BubbleType bubbleType);
     BubbleController* GetBubble() const { return bubble; }
-    engine::Node* ReturnLaunchPoint() { return launchPoint ? launchPoint : &GetNode(); }
+    engine::Node* ReturnLaunchPoint() const { return launchPoint ? launchPoint : &GetNode(); }
     void ShootBubble();
     // The launcher's squash: wider and flatter for 0.1 s, then back over 0.1 s.
     void ContactShake();

@@ -179,7 +179,13 @@ void BubbleController::Start() {
 }
 
 void BubbleController::LoadEnemy() {
-    const float h = SaveSystem::saveData.EnemyPowerUp(currentHitPoints);
+    const SaveData& save = SaveSystem::saveData;
+    float h = save.EnemyPowerUp(currentHitPoints);
+    if (bubbleType == BubbleType::Money && save.moneyEnemiesPowerUpShare != 100) {
+        // Past the first round a money enemy grows by its own share of the rounds' growth.
+        const double factor = save.LaterRoundsFactor();
+        if (factor != 1.0) h = SaveData::Grown(static_cast<float>(h / factor), factor, save.moneyEnemiesPowerUpShare);
+    }
     currentHitPoints = h;
     if (bubbleType == BubbleType::Money) {
         amount = game::RoundHalfEven(h);

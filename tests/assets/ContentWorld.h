@@ -21,7 +21,7 @@
 #include "engine/ui/UIText.h"
 #include "game/frame/SaveSystem.h"
 #include "support/TempFolder.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -31,7 +31,6 @@ class ContentTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(engine::Storage::SetDataFolder(data.path));
-        SaveSystem::saveData = SaveSystem::LoadTemplate();
         ASSERT_FALSE(SaveSystem::saveData.playerData.unitsList.empty());
     }
     void TearDown() override {
@@ -93,7 +92,7 @@ protected:
     }
 
     TempFolder data;
-    TestWorld world;
+    GameWorld world{SaveSystem::LoadTemplate()};
 
 private:
     static engine::Entity* Below(engine::Entity& e, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Service.h"
 #include "engine/input/Input.h"
 #include "engine/input/ReplayFile.h"
 #include "engine/input/ReplayPlayer.h"
@@ -24,7 +25,7 @@ void Check(std::string_view bytes) {
         return;
     }
     if (replay.frameCount > 1000000) return;  // a long quiet stretch only costs time
-    engine::Input::Reset();
+    engine::ServiceInstance<engine::Input::State> input;  // pointer input of its own, gone after this replay
     engine::ReplayPlayer player(replay);
     while (!player.Finished()) {
         const float dt = player.Delta();
@@ -32,7 +33,6 @@ void Check(std::string_view bytes) {
         player.BeginFrame();
         engine::Input::BeginFrame();
     }
-    engine::Input::Reset();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "game/hud/UIManager.h"
 #include "game/units/BubbleController.h"
 #include "support/TempFolder.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -111,11 +111,10 @@ inline nlohmann::json PlainUnit(float hitPoints = 10.0f) {
 
 class GridWorld {
 public:
-    GridWorld() : savedRoot(engine::Content::Root()) {
+    GridWorld() {
         std::filesystem::create_directories(assets.path / "templates");
-        engine::Content::SetRoot(assets.path);
+        engine::Content::SetRoot(assets.path);  // for this world's run only
     }
-    ~GridWorld() { engine::Content::SetRoot(savedRoot); }
     GridWorld(const GridWorld&) = delete;
     GridWorld& operator=(const GridWorld&) = delete;
 
@@ -126,7 +125,7 @@ public:
         std::ofstream(file) << entity.dump(2);
     }
 
-    TestWorld world;
+    GameWorld world;  // from an empty save record
     RewardLog rewards;
     std::vector<std::string> errors;
     float zoneY = -8.0f;
@@ -183,7 +182,6 @@ public:
 
 private:
     TempFolder assets;  // the scratch assets folder of this world's templates
-    std::filesystem::path savedRoot;
     int scenes = 0;
 };
 

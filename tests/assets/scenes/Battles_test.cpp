@@ -40,10 +40,6 @@ protected:
         SaveSystem::saveData.metEnemies = {"Bomber", "Healer", "Armoured"};  // no introduction stops time
         AddEmptyScene("MainMenu");
     }
-    void TearDown() override {
-        ContentTest::TearDown();
-        engine::Time::SetScale(1.0f);
-    }
     void LoadBattle(int level) {
         SaveSystem::saveData.playerData.levelSaveData.levelIndex = level;
         SaveSystem::saveData.playerData.levelSaveData.fakeLevel = level;

@@ -3,13 +3,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "support/TestWorld.h"
 
 namespace {
 
 class ScriptedInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Input::Reset(); }
-    void TearDown() override { engine::Input::Reset(); }
+    test::TestWorld world;  // pointer input of its own
 };
 
 TEST_F(ScriptedInputTest, GoodScriptFeedsEachEventAtItsFrame) {

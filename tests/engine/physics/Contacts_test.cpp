@@ -313,7 +313,6 @@ TEST_F(ContactsTest, KinematicTriggerSearchFindsExactlyTheOverlappingPairs) {
                     m->GetNode().SetPosition(m->GetNode().Position() + glm::vec3(uniform(-1, 1), uniform(-1, 1), 0));
         }
     }
-    engine::Physics2D::ResetSettings();
 }
 
 TEST_F(ContactsTest, LayerMatrixDecidesWhichCollidersMeet) {

@@ -100,7 +100,6 @@ TEST_F(QueriesTest, RaycastReportsPointNormalDistanceAndStartsInside) {
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {0, 1}));
     Physics2D::SetQueriesHitTriggers(false);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}));
-    Physics2D::SetQueriesHitTriggers(true);
 }
 
 TEST_F(QueriesTest, RaycastAllSortsByDistanceAndKeepsTheNearestWhenFull) {

@@ -331,6 +331,9 @@ TEST(StorageTest, AnEmptyOrRelativeHomeIsTreatedAsUnset) {
                 (void)::chdir(temp.path.c_str());
                 ::setenv("HOME", home, 1);
                 ::unsetenv("XDG_DATA_HOME");
+                engine::WorldDef def;
+                def.dataFolderName = "StorageTest";
+                engine::World world(def);  // a data folder not yet chosen
                 LogCapture log;
                 const fs::path folder = Storage::DataFolder();
                 const bool fine = folder.string().rfind("/.local", 0) != 0 && folder.string().rfind("relative", 0) != 0 &&

@@ -48,7 +48,6 @@ TEST(ParticleEffect, StopsWithGameTimeUnlessUnscaled) {
         engine::Time::SetScale(0.0f);
         world.StepSeconds(0.5f);
         EXPECT_EQ(fx->AliveCount() == 0, unscaled);
-        engine::Time::SetScale(1.0f);
     }
 }
 

@@ -24,7 +24,7 @@
 #include "game/tutorial/TutorialShowPanelController.h"
 #include "game/units/BubbleController.h"
 #include "support/TempFolder.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -47,10 +47,9 @@ T* Find(engine::Scene& scene) {
 // templates, a fresh data folder and the save template's record (Dagger unlocked, merging).
 class AutoplayBattle : public testing::Test {
 protected:
-    AutoplayBattle() : savedRoot(engine::Content::Root()), savedRecord(SaveSystem::saveData) {
-        SaveSystem::saveData = SaveSystem::LoadTemplate();
+    AutoplayBattle() {
         fs::create_directories(assets.path / "templates");
-        fs::create_directory_symlink(savedRoot / "templates" / "ui", assets.path / "templates" / "ui");
+        fs::create_directory_symlink(shippedRoot / "templates" / "ui", assets.path / "templates" / "ui");
         fs::copy(Here("templates"), assets.path / "templates", fs::copy_options::recursive);
         engine::Content::SetRoot(assets.path);
         engine::Storage::SetDataFolder(data.path);
@@ -60,8 +59,6 @@ protected:
     }
     ~AutoplayBattle() override {
         world.Engine().RemoveModule(player);
-        engine::Content::SetRoot(savedRoot);
-        SaveSystem::saveData = savedRecord;
     }
 
     nlohmann::json& Launcher() {
@@ -99,9 +96,8 @@ protected:
 
     test::TempFolder assets;
     test::TempFolder data;
-    fs::path savedRoot;
-    SaveData savedRecord;
-    test::TestWorld world;
+    fs::path shippedRoot = engine::Content::Root();  // this run reads a scratch folder of its own
+    test::GameWorld world{SaveSystem::LoadTemplate()};
     AutoPlayer player;
     nlohmann::json document;
     ShooterController* shooter = nullptr;

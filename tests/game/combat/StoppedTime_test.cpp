@@ -71,7 +71,6 @@ TEST(StoppedTime, TheWallAWeaponAndAnArrowNeitherMoveNorAct) {
                 EXPECT_NE(rows[i].measure(), before[i]) << rows[i].what << " stands still in running time";
         }
     }
-    engine::Time::SetScale(1.0f);
 }
 
 }  // namespace

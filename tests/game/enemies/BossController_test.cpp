@@ -16,7 +16,6 @@ struct BossWorld {
     BubbleController* strong = nullptr;
 
     BossWorld() {
-        SaveSystem::saveData = SaveData{};
         g.withWall = true;
         engine::Scene& scene = g.Load({"D*  D*  D*  D*", "  d   .   d   ."}, test::PlainUnit(10.0f));
         weak = g.Unit(0, 0);

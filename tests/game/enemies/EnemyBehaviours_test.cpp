@@ -14,9 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-// The looks the marks add, reduced to the parts the behaviours point at; a fresh save record.
+// The looks the marks add, reduced to the parts the behaviours point at.
 void AddLooks(test::GridWorld& g) {
-    SaveSystem::saveData = SaveData{};
     g.AddTemplate("enemies/BomberLook", json::parse(R"({"id": "look", "children": [{"id": "fuse"},
         {"id": "blast", "components": [{"type": "ParticleEffect"}]}]})"));
     g.AddTemplate("enemies/HealerLook", json::parse(R"({"id": "look", "children": [
@@ -192,8 +191,7 @@ TEST(EnemyMarks, BadMarksAreReportedWithTheCell) {
 }
 
 TEST(EnemyIntro, EachBehaviourIsIntroducedOncePerSave) {
-    test::TestWorld world;
-    SaveSystem::saveData = SaveData{};
+    test::GameWorld world;
     EnemyIntroPanel* panel = nullptr;
     world.LoadWith([&](engine::Scene& s) {
         engine::Entity& group = s.CreateEntity("intro");

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/GameWorld.h"
 #include "support/TempFolder.h"
-#include "support/TestWorld.h"
 
 #include "engine/content/Content.h"
 #include "engine/core/Time.h"
@@ -86,12 +87,12 @@ protected:
     }
     void TearDown() override { world.reset(); }
 
-    // Ends the world of the test, if any, and starts a new run in the same data folder.
-    void StartRun() {
+    // Ends the world of the test, if any, and starts a new run in the same data folder, from `save`.
+    void StartRun(SaveData save = {}) {
         world.reset();
         engine::WorldDef def;
         def.dataFolder = data.path;
-        world = std::make_unique<test::TestWorld>(def);
+        world = std::make_unique<test::GameWorld>(std::move(save), def);
         engine::Analytics::SetClient(&analytics);
     }
 
@@ -99,7 +100,7 @@ protected:
 
     TempFolder data;
     RecordingAnalytics analytics;
-    std::unique_ptr<test::TestWorld> world;
+    std::unique_ptr<test::GameWorld> world;
 };
 
 }  // namespace test

@@ -19,7 +19,7 @@ class SaveBackgroundTest : public test::FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        SaveSystem::saveData = SaveSystem::LoadTemplate();
+        StartRun(SaveSystem::LoadTemplate());
         SaveSystem::SetBackgroundWrites(true);
     }
     void TearDown() override {

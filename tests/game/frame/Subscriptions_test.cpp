@@ -7,6 +7,7 @@
 #include "engine/platform/AppFocus.h"
 #include "game/frame/Hook.h"
 #include "game/frame/Subscriptions.h"
+#include "support/TestWorld.h"
 
 using namespace game;
 
@@ -67,7 +68,7 @@ const Subscriptions<FocusWatcher> FocusWatcher::kSubscriptions{
 };
 
 TEST(SubscriptionsTest, AFocusListenerIsHeardWhileAppliedAndGoneAfterUndo) {
-    engine::AppFocus::Reset();
+    test::TestWorld world;  // focus of its own
     FocusWatcher watcher;
     FocusWatcher::kSubscriptions.Apply(&watcher);
     engine::AppFocus::Set(false);

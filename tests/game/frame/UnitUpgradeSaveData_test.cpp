@@ -156,6 +156,51 @@ TEST(SaveDataTest, PastTheFirstRoundEachSceneKeepsItsStrengthAndRoundsAddTheSlow
     }
 }
 
+TEST(SaveDataTest, LaterRoundsClimbAtTheirOwnRateToTheirLastBattleAndTheWallsFollowTheirs) {
+    struct Case {
+        int levelIndex, fakeLevel;
+        float enemy;
+        double enemyFactor, wallFactor;
+    };
+    SaveData data;
+    data.enemiesPowerUpPercentage = 10;
+    data.enemiesPowerUpPerRound = 50;
+    data.laterRoundsPowerUpPercentage = 0;      // later rounds flat: Level 5 as strong as Level 6
+    data.wallLaterRoundsPowerUpPercentage = 0;  // and Level 5's wall 10 % stronger than its own
+    data.playerData.levelSaveData.totalLevel = 6;
+    for (const Case& c : {Case{5, 5, 146.41f, 1.0, 1.0},  // the first round is left alone
+                          Case{6, 6, 161.051f, 1.0, 1.0},
+                          Case{5, 7, 241.5765f, 1.65, 1.1},  // its 146.41, 50 % more, and 10 % for the climb
+                          Case{6, 8, 241.5765f, 1.5, 1.0},   // the last battle of the round keeps its scene's
+                          Case{5, 9, 362.36475f, 2.475, 1.1}}) {
+        data.playerData.levelSaveData.levelIndex = c.levelIndex;
+        data.playerData.levelSaveData.fakeLevel = c.fakeLevel;
+        EXPECT_FLOAT_EQ(data.EnemyPowerUp(100.0f), c.enemy) << c.fakeLevel;
+        EXPECT_NEAR(data.LaterRoundsFactor(), c.enemyFactor, 1e-5) << c.fakeLevel;
+        EXPECT_NEAR(data.LaterRoundsWallFactor(), c.wallFactor, 1e-9) << c.fakeLevel;
+    }
+    // Unset, both climbs are the first round's: nothing changes but the growth per round.
+    data.laterRoundsPowerUpPercentage = data.wallLaterRoundsPowerUpPercentage = -1;
+    data.playerData.levelSaveData.levelIndex = 5;
+    data.playerData.levelSaveData.fakeLevel = 7;
+    EXPECT_FLOAT_EQ(data.EnemyPowerUp(100.0f), 219.615f);
+    EXPECT_DOUBLE_EQ(data.LaterRoundsWallFactor(), 1.0);
+}
+
+TEST(SaveDataTest, AValueFollowsItsShareOfAGrowth) {
+    struct Case {
+        float value;
+        double factor;
+        int share;
+        float expected;
+    };
+    const float max = std::numeric_limits<float>::max();
+    for (const Case& c : {Case{100.0f, 1.1, 200, 121.0f}, Case{100.0f, 4.0, 50, 200.0f}, Case{100.0f, 4.0, 0, 100.0f},
+                          Case{100.0f, 1.0, 130, 100.0f}, Case{100.0f, 0.25, 50, 50.0f}, Case{max, 2.0, 100, max},
+                          Case{100.0f, std::numeric_limits<double>::quiet_NaN(), 100, 100.0f}})
+        EXPECT_FLOAT_EQ(SaveData::Grown(c.value, c.factor, c.share), c.expected) << c.factor << "^" << c.share;
+}
+
 TEST(SaveDataTest, ResetZeroesGoldAndGemsOnly) {
     SaveData data;
     data.playerData.playerCurrencySaveData = PlayerCurrencySaveData(5, 9);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Storage.h"
@@ -21,7 +23,7 @@
 #include "game/hud/UnitUIGamePlaySlotController.h"
 #include "game/hud/UnitUIMovingClone.h"
 #include "game/shooting/ShooterController.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -69,7 +71,6 @@ protected:
         std::filesystem::remove_all(dataFolder);
         engine::Storage::SetDataFolder(dataFolder);
 
-        SaveSystem::saveData = SaveData{};
         auto& player = SaveSystem::saveData.playerData;
         player.levelSaveData = LevelSaveData(3, 3, 10);
         player.playerCurrencySaveData = PlayerCurrencySaveData(0, 50);
@@ -86,7 +87,6 @@ protected:
     void TearDown() override {
         ShooterController::e_ReturnLaunchPoint.Remove<&Launcher::ReturnLaunchPoint>(&launcher);
         ShooterController::e_OnBuyUnit.Remove<&Launcher::OnBuyUnit>(&launcher);
-        engine::Time::SetScale(1.0f);
     }
 
     engine::UIText& Text(engine::Scene& s, const std::string& name, glm::vec3 at) {
@@ -188,15 +188,15 @@ protected:
         return found;
     }
 
+    // The gems in the save file as last written (none without a file).
     int SavedGems() {
-        SaveData saved = SaveSystem::saveData;
-        SaveSystem::saveData = SaveData{};
-        SaveSystem::Load();
-        std::swap(saved, SaveSystem::saveData);
-        return saved.playerData.playerCurrencySaveData.currentGems;
+        SaveSystem::WaitForWrites();
+        const nlohmann::json saved = nlohmann::json::parse(ReadFile(SaveSystem::SavePath()), nullptr, false);
+        if (!saved.is_object()) return 0;
+        return saved.value(nlohmann::json::json_pointer("/playerData/playerCurrencySaveData/currentGems"), 0);
     }
 
-    test::TestWorld world;
+    test::GameWorld world;
     std::filesystem::path dataFolder;
     Launcher launcher;
     engine::Entity* canvas = nullptr;

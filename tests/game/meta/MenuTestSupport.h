@@ -20,7 +20,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/frame/SaveSystem.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -53,7 +53,6 @@ class MenuTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(engine::Storage::SetDataFolder(data.path));
-        SaveSystem::saveData = SaveData{};
         auto& player = SaveSystem::saveData.playerData;
         player.unitsList = {Unit(BubbleType::Dagger, true), Unit(BubbleType::Spear, false, 300),
                             Unit(BubbleType::Sword, false, 500)};
@@ -81,7 +80,7 @@ protected:
     }
 
     TempFolder data;
-    TestWorld world;
+    GameWorld world;
 };
 
 }  // namespace test

@@ -35,17 +35,13 @@ public:
 class PoolHoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoot = engine::Content::Root();
         root = std::filesystem::temp_directory_path() / ("pool_holders_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "templates" / "units");
         std::ofstream(root / "templates" / "units" / "DaggerPlayer.json")
             << R"({"name": "DaggerPlayer", "components": [{"type": "BubbleController"}]})";
         engine::Content::SetRoot(root);
     }
-    void TearDown() override {
-        engine::Content::SetRoot(savedRoot);
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
     static json UnitsScene(json poolEntry) {
         return {{"entities",
@@ -54,7 +50,7 @@ protected:
     }
 
     test::TestWorld world;
-    std::filesystem::path savedRoot, root;
+    std::filesystem::path root;  // the world's asset folder for its run
 };
 
 TEST_F(PoolHoldersTest, TheUnitsPoolIsConfiguredByTheSceneAndBuiltOnItsFirstFrame) {
@@ -148,7 +144,7 @@ TEST_F(PoolHoldersTest, AHolderClearsItsInstanceOnlyWhileItIsTheInstance) {
 
     ProjectilePooler& arrows = scene.CreateEntity("Arrows").AddComponent<ProjectilePooler>();
     EXPECT_EQ(ProjectilePooler::instance, &arrows);
-    engine::SceneManager::Reset();  // unloading the scene ends both
+    scene.Unload();  // unloading the scene ends both
     EXPECT_EQ(UnitsPooler::instance, nullptr);
     EXPECT_EQ(ProjectilePooler::instance, nullptr);
 }

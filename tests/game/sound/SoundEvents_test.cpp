@@ -34,7 +34,7 @@
 #include "game/sound/SettingsPanelController.h"
 #include "game/units/BubbleController.h"
 #include "support/TempFolder.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -52,15 +52,13 @@ int Played(const char* name) { return Audio::CountsOf(name).played; }
 
 class SoundBattle : public testing::Test {
 protected:
-    SoundBattle() : savedRoot(engine::Content::Root()), savedRecord(SaveSystem::saveData) {
+    SoundBattle() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        SaveSystem::saveData = SaveSystem::LoadTemplate();
         fs::create_directories(assets.path / "templates");
-        fs::create_directory_symlink(savedRoot / "templates" / "ui", assets.path / "templates" / "ui");
+        fs::create_directory_symlink(shippedRoot / "templates" / "ui", assets.path / "templates" / "ui");
         fs::copy(AutoplayFile("templates"), assets.path / "templates", fs::copy_options::recursive);
         engine::Content::SetRoot(assets.path);
         engine::Storage::SetDataFolder(data.path);
-        engine::AppFocus::Reset();
         Audio::Start(false, fs::path(BUBBLE_SOURCE_ASSETS) / "sound" / "sounds.json");
         std::ifstream in(AutoplayFile("AutoplayBattle.json"));
         document = nlohmann::json::parse(in, nullptr, true, true);
@@ -68,9 +66,6 @@ protected:
     ~SoundBattle() override {
         if (autoplay) world.Engine().RemoveModule(player);
         Audio::Stop();
-        engine::AppFocus::Reset();
-        engine::Content::SetRoot(savedRoot);
-        SaveSystem::saveData = savedRecord;
     }
 
     void Load(const std::vector<std::string>& rows = {"D* D* D* D* D*", "D  D  D  D  D", "  .  .  .  .  ."}) {
@@ -102,9 +97,8 @@ protected:
 
     test::TempFolder assets;
     test::TempFolder data;
-    fs::path savedRoot;
-    SaveData savedRecord;
-    test::TestWorld world;
+    fs::path shippedRoot = engine::Content::Root();  // this run reads a scratch folder of its own
+    test::GameWorld world{SaveSystem::LoadTemplate()};
     AutoPlayer player;
     bool autoplay = false;
     nlohmann::json document;

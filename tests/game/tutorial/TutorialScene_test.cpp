@@ -22,7 +22,7 @@
 #include "game/tutorial/TutorialFingerController.h"
 #include "game/tutorial/TutorialShowPanelController.h"
 #include "game/tutorial/TutorialSystem.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 using namespace game;
 
@@ -109,7 +109,6 @@ protected:
         ASSERT_TRUE(mkdtemp(pattern.data()));
         folder = pattern;
         ASSERT_TRUE(engine::Storage::SetDataFolder(folder));
-        SaveSystem::saveData = SaveData{};
         UIManager::e_GetMoney.Add<&Money::Get>(&money);
         UIManager::e_UpdateCurrency.Add<&Money::Update>(&money);
     }
@@ -128,7 +127,7 @@ protected:
 
     std::filesystem::path folder;
     Money money;
-    test::TestWorld world;
+    test::GameWorld world;
 };
 
 TEST_F(TutorialSceneTest, TheTutorialBattleRunsFromItsSceneFile) {

@@ -46,7 +46,6 @@ protected:
         return unit->isMerging;
     }
 
-    test::SavedRecord record;
     GridWorld g;
 };
 

@@ -31,7 +31,6 @@ protected:
     }
     static std::string Label(engine::TextLabel* label) { return label ? label->text : "(none)"; }
 
-    test::SavedRecord record;
     GridWorld g;
 };
 

@@ -40,7 +40,6 @@ protected:
         return e.AddComponent<engine::BoxCollider2D>();
     }
 
-    test::SavedRecord record;
     GridWorld g;
     UltraBubble* ultra = nullptr;
 };

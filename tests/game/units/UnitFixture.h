@@ -62,16 +62,6 @@ inline nlohmann::json UnitTemplate(const std::string& unitType = "BubbleControll
           {{"id", "weapon"}, {"components", {{{"type", "AimStub"}}}}}}}};
 }
 
-// Keeps the save record of the run as it was before the test.
-class SavedRecord {
-public:
-    SavedRecord() : saved(SaveSystem::saveData) {}
-    ~SavedRecord() { SaveSystem::saveData = saved; }
-
-private:
-    SaveData saved;
-};
-
 inline UnitSaveData UnitEntry(BubbleType type, bool canMerge, int healthLevel = 1, float health = 10.0f,
                               float healthPercent = 0.0f) {
     UnitSaveData u;

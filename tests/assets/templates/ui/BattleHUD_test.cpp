@@ -44,7 +44,6 @@ protected:
         ShooterController::e_ReturnLaunchPoint.Remove<&Battle::ReturnLaunchPoint>(&battle);
         ShooterController::e_OnBuyUnit.Remove<&Battle::OnBuyUnit>(&battle);
         GameManager::e_OnGameOver.Remove<&Battle::OnGameOver>(&battle);
-        engine::Time::SetScale(1.0f);
     }
     void LoadBattle() {
         Load("Level 4");
