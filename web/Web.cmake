@@ -10,8 +10,8 @@ find_program(PNGQUANT pngquant REQUIRED)
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 
 # The data is downloaded before the game starts, so it is made smaller than the desktop's: the art with
-# palettes where that looks the same (web/QuantizePng.cmake), the font with the Latin letters and the
-# punctuation and signs the game's texts use.
+# palettes where that looks the same (web/QuantizePng.cmake), the sound effects as ADPCM (web/WebSounds.cmake),
+# the font with the Latin letters and the punctuation and signs the game's texts use.
 set(WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
 set(WEB_DATA_FILES)
 foreach(png ${ART_PNGS})
@@ -24,6 +24,14 @@ foreach(png ${ART_PNGS})
     VERBATIM)
   list(APPEND WEB_DATA_FILES ${out})
 endforeach()
+set(WEB_SOUND_STAMP ${WEB_DATA}/sound.stamp)
+add_custom_command(OUTPUT ${WEB_SOUND_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DSOX=${SOX} -DIN=${SOUND_OUT} -DOUT=${WEB_DATA}/sound -P ${CMAKE_SOURCE_DIR}/web/WebSounds.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_SOUND_STAMP}
+  DEPENDS ${EFFECTS_STAMP} ${MUSIC_OGGS} ${CMAKE_SOURCE_DIR}/web/WebSounds.cmake
+  COMMENT "Web sound: the effects as ADPCM"
+  VERBATIM)
+list(APPEND WEB_DATA_FILES ${WEB_SOUND_STAMP})
 set(WEB_FONT ${WEB_DATA}/font/DejaVuSans-Bold.ttf)
 add_custom_command(OUTPUT ${WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA}/font
@@ -49,7 +57,7 @@ target_link_options(bubble-siege PRIVATE
   "SHELL:@${CMAKE_SOURCE_DIR}/web/library-funcs.rsp"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/bubble-siege"
   "SHELL:--preload-file ${WEB_DATA}/art@/bubble-siege/art"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets/sound@/bubble-siege/sound"
+  "SHELL:--preload-file ${WEB_DATA}/sound@/bubble-siege/sound"
   "SHELL:--preload-file ${WEB_FONT}@${BUBBLE_WEB_FONT}"
   # The art's SVG sources and the sound's scripts stay behind, as in an installed game.
   "SHELL:--exclude-file *.svg" "SHELL:--exclude-file *.py")

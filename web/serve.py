@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves the web build's site (build/web/site) on 127.0.0.1, as a static host would: each file
-gzip-compressed once for clients that accept it, with the right types. Stops on Ctrl+C.
+gzip-compressed once, before the first page asks (a rebuilt file again when asked), for clients that
+accept it, with the right types. Stops on Ctrl+C.
 
     web/serve.py [--port N] [--root DIR] [--quiet]
 """
@@ -22,6 +23,12 @@ class Site:
         self.root = os.path.realpath(root)
         self.cache = {}
         self.lock = threading.Lock()
+
+    def compress_all(self):
+        """Compresses every file now, as a static host keeps them compressed, so no page waits for it."""
+        for folder, _, names in os.walk(self.root):
+            for name in names:
+                self.get('/' + os.path.relpath(os.path.join(folder, name), self.root))
 
     def get(self, url_path):
         rel = url_path.split('?', 1)[0].split('#', 1)[0].lstrip('/') or 'index.html'
@@ -73,7 +80,9 @@ def main():
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.root, 'index.html')):
         sys.exit(f'web-serve: no site in {args.root}: run scripts/web-build first')
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), make_handler(Site(args.root), args.quiet))
+    site = Site(args.root)
+    site.compress_all()
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), make_handler(site, args.quiet))
     print(f'Bubble Siege is served at http://127.0.0.1:{server.server_address[1]}/', flush=True)
     try:
         server.serve_forever()

@@ -71,6 +71,9 @@ class Session:
 
     def open(self, query='', tab=None):
         tab = tab or self.browser.new_tab()
+        tab.state_expression = ('JSON.stringify(window.bubbleSiege ? {url: location.href, mode: bubbleSiege.mode, '
+                                'frames: bubbleSiege.frames, message: bubbleSiege.message, '
+                                'log: bubbleSiege.log.slice(-6)} : {url: location.href})')
         tab.send('Page.bringToFront')  # a tab in the background gets no animation frames
         tab.send('Page.enable')
         tab.send('Runtime.enable')
@@ -221,8 +224,9 @@ def reload_keeps_data(s):
     before = {k: v for k, v in s.files(tab).items() if not k.startswith('replays/')}
     flushes = tab.evaluate('bubbleSiege.saveFlushes')
     expect(before, 'the data folder is empty before the reload')
+    tab.evaluate('window.bubbleSiegeBeforeReload = true')
     tab.send('Page.reload')
-    time.sleep(0.5)
+    tab.wait_for('!window.bubbleSiegeBeforeReload && window.bubbleSiege', 60)  # the new page, not the old one
     s.started(tab)
     after = s.files(tab)
     lost = [k for k, v in before.items() if after.get(k, '').split(':')[0] < v.split(':')[0]]

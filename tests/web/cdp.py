@@ -95,6 +95,7 @@ class Tab:
         self.ws = WebSocket(target['webSocketDebuggerUrl'])
         self.next_id = 0
         self.events = []
+        self.state_expression = 'location.href'  # what a page says of itself when a wait fails
 
     def send(self, method, **params):
         self.next_id += 1
@@ -126,8 +127,15 @@ class Tab:
             if value:
                 return value
             if time.monotonic() > end:
-                raise TimeoutError(f'not true after {timeout} s: {expression}')
+                raise TimeoutError(f'not true after {timeout} s: {expression}; the page: {self.state()}')
             time.sleep(poll)
+
+    def state(self):
+        """What the page says of itself (its `state_expression`), for a failure's message."""
+        try:
+            return self.evaluate(self.state_expression)
+        except (ProtocolError, OSError) as e:
+            return f'(not readable: {e})'
 
     def screenshot(self, path):
         data = self.send('Page.captureScreenshot', format='png')['data']
@@ -158,7 +166,7 @@ class Browser:
             args.insert(1, '--no-sandbox')  # Chromium's sandbox refuses to run as root
         self.log = open(os.path.join(self.profile, 'chromium.log'), 'wb')
         self.process = subprocess.Popen(args, stdout=self.log, stderr=subprocess.STDOUT)
-        end = time.monotonic() + 30
+        end = time.monotonic() + 60
         while True:
             try:
                 self.http('/json/version')

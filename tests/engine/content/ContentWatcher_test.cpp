@@ -24,10 +24,9 @@ ENGINE_REGISTER_COMPONENT(Dial)
 class ContentWatcherTest : public testing::Test {
 protected:
     void SetUp() override {
-        saved = engine::Content::Root();
         fs::create_directories(root.path / "scenes");
         fs::create_directories(root.path / "templates");
-        engine::Content::SetRoot(root.path);
+        engine::Content::SetRoot(root.path);  // for this world's run
         Write("templates/Knob.json", R"({"id": "knob", "components": [{"type": "Dial", "value": 7}]})");
         Write("templates/Unused.json", R"({"id": "unused"})");
         Write("scenes/Room.json", R"({"entities": [{"id": "a", "components": [{"type": "Dial", "value": 1}]},
@@ -40,7 +39,6 @@ protected:
         world.Load("Room");
         world.Step();  // the watcher notes the files of the new scene
     }
-    void TearDown() override { engine::Content::SetRoot(saved); }
 
     // Writes a file and moves its time on, so that a change within the clock's resolution is seen.
     void Write(const std::string& file, const std::string& text) {
@@ -54,7 +52,6 @@ protected:
     }
 
     test::TempFolder root;
-    fs::path saved;
     int writes = 0;
     test::TestWorld world;
     engine::ContentWatcher watcher;

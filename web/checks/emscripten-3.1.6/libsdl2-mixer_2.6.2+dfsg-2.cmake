@@ -1,0 +1,1 @@
+set(HAVE_FORK "1" CACHE INTERNAL "")
