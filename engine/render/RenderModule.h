@@ -6,6 +6,8 @@ namespace engine {
 class Renderer;
 
 // Draws and presents every frame into its target renderer (none: nothing is drawn, as in headless runs).
+// After a scene load the renderer lets go of the pictures it had loaded (the new scene loads its own
+// when it first draws them).
 class RenderModule : public EngineModule {
 public:
     explicit RenderModule(Renderer* target = nullptr) : target(target) {}
@@ -15,6 +17,7 @@ public:
 
 private:
     Renderer* target;
+    int drawnLoads = -1;  // the scene loads when the target last drew
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprites.h"
@@ -81,6 +82,8 @@ namespace {
 // quarter of a page (the backgrounds) keeps a texture of its own, of its own size.
 constexpr int kAtlasPage = 2048;
 constexpr int kAtlasPages = 4;
+// Pages of pictures at their drawn size (software renderer): what one frame shows fits in one.
+constexpr int kPicturePages = 2;
 
 int AtlasPageSize(SDL_Renderer* sdl) {
     SDL_RendererInfo info{};
@@ -93,35 +96,93 @@ int AtlasPageSize(SDL_Renderer* sdl) {
 }
 Renderer::UiWalker uiWalker = nullptr;
 
-// No texel of the picture is transparent at all (so it can be copied unblended).
-bool IsOpaque(SDL_Surface* picture) {
-    if (!picture->format->Amask && !picture->format->palette) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
-    for (int row = 0; row < argb->h && opaque; ++row) {
-        const auto* texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
-        for (int col = 0; col < argb->w && opaque; ++col) opaque = (texel[col] >> 24) == 0xffu;
+// A texture of the picture's own size, ARGB8888, and whether no texel of it is transparent at all
+// (so it can be copied unblended). Converted a band of rows at a time, so that a full-screen
+// picture never has a second whole copy beside the decoded file and the texture.
+SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, bool& opaque) {
+    opaque = false;
+    SDL_Surface* direct = picture->format->palette ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : picture;
+    if (!direct) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, direct->w, direct->h);
+    constexpr int kBand = 64;
+    std::vector<Uint32> band(static_cast<size_t>(direct->w) * kBand);
+    const bool locked = t && SDL_MUSTLOCK(direct) && SDL_LockSurface(direct) == 0;
+    opaque = true;
+    for (int y = 0; t && y < direct->h; y += kBand) {
+        const SDL_Rect rows{0, y, direct->w, std::min(kBand, direct->h - y)};
+        const auto* from = static_cast<const Uint8*>(direct->pixels) + static_cast<ptrdiff_t>(y) * direct->pitch;
+        if (SDL_ConvertPixels(rows.w, rows.h, direct->format->format, from, direct->pitch, SDL_PIXELFORMAT_ARGB8888,
+                              band.data(), rows.w * 4) != 0 ||
+            SDL_UpdateTexture(t, &rows, band.data(), rows.w * 4) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+            break;
+        }
+        for (size_t i = 0; opaque && i < static_cast<size_t>(rows.w) * static_cast<size_t>(rows.h); ++i)
+            opaque = (band[i] >> 24) == 0xffu;
     }
-    SDL_FreeSurface(argb);
-    return opaque;
+    if (locked) SDL_UnlockSurface(direct);
+    if (direct != picture) SDL_FreeSurface(direct);
+    return t;
 }
 }  // namespace
 
 void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
 
-Renderer::Renderer(SDL_Renderer* renderer)
-    : sdl(renderer),
-      atlas(std::make_unique<TextureAtlas>(renderer, AtlasPageSize(renderer), kAtlasPages)),
-      text(std::make_unique<TextCache>(renderer, [this] { Flush(); }, atlas.get())) {
+Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer) {
+    MakeAtlas();
     drawList.reserve(1024);
     scratchVertices.reserve(4096);
     scratchIndices.reserve(6144);
     batchVertices.reserve(16384);
     batchIndices.reserve(24576);
+    SetPictureCache(true);
+}
+
+void Renderer::MakeAtlas() {
+    atlas = std::make_unique<TextureAtlas>(sdl, AtlasPageSize(sdl), kAtlasPages);
+    text = std::make_unique<TextCache>(sdl, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get());
+}
+
+void Renderer::ReleasePictures() {
+    Flush();
+    const bool cached = pictures != nullptr;
+    pictures.reset();
+    text.reset();
+    atlas.reset();
+    for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
+    ownTextures.clear();
+    sprites.clear();
+    glows.clear();
+    MakeAtlas();
+    SetPictureCache(cached);
+}
+
+void Renderer::ForgetTexels(SDL_Texture* texture) {
+    Flush();
+    if (!pictures) return;
+    if (texture)
+        pictures->Forget(texture);
+    else
+        pictures->Clear();
+}
+
+void Renderer::SetPictureCache(bool on) {
+    Flush();
+    pictures.reset();
+    SDL_RendererInfo info{};
+    if (!on || SDL_GetRendererInfo(sdl, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    // Pages big enough for the widest picture drawn (the canvas at the output's size), 2048 at most.
+    int w = kWidth, h = kHeight;
+    if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) w = kWidth, h = kHeight;
+    int page = 512;
+    while (page < std::max(w, h) && page < kAtlasPage) page *= 2;
+    page = std::min(page, AtlasPageSize(sdl));
+    pictures = std::make_unique<PictureCache>(sdl, page, kPicturePages, [this] { Flush(); });
 }
 
 Renderer::~Renderer() {
+    pictures.reset();
     text.reset();
     atlas.reset();
     for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
@@ -182,13 +243,14 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
             const int page = atlas->PageSize();
             const bool large = static_cast<long long>(loaded->w) * loaded->h > static_cast<long long>(page) * page / 4;
             if (large || !atlas->Add(loaded, region)) {
-                SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, loaded);
+                bool opaque = false;
+                SDL_Texture* t = TextureOf(sdl, loaded, opaque);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
                     ownTextures.push_back(t);
                     region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h,
-                                           SDL_Rect{0, 0, loaded->w, loaded->h}, IsOpaque(loaded)};
+                                           SDL_Rect{0, 0, loaded->w, loaded->h}, opaque};
                 } else {
                     Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + SDL_GetError());
                 }
@@ -276,6 +338,11 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
     const bool sliver = region && (std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width) < 1.0f ||
                                    std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height) < 1.0f);
     const bool copy = IsUpright(quad) && !sliver;
+    if (clearPending) SettleClear(copy && region.opaque && color.a >= 1.0f && blend != Blend::Additive && quad.corner[0].x <= 0.0f &&
+                                  quad.corner[0].y <= 0.0f && quad.corner[2].x >= kWidth && quad.corner[2].y >= kHeight);
+    if (copy && pictures && blend != Blend::Additive &&
+        (region ? DrawCached(region, quad, color, uv) : FillDirect(quad, color)))
+        return;
     if (!copy) {
         const float w =
             std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
@@ -313,6 +380,75 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
     Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
 }
 
+bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color,
+                          const UvRect& uv) {
+    // The texels SDL's software renderer takes for a copy from its top left and bottom right
+    // corners (its own arithmetic, in its order), and the output pixels it covers.
+    const SDL_Vertex tl = Vertex(quad.corner[3], color, region.U(uv.u0), region.V(uv.v1));
+    const SDL_Vertex br = Vertex(quad.corner[1], color, region.U(uv.u1), region.V(uv.v0));
+    if (br.tex_coord.x <= tl.tex_coord.x || br.tex_coord.y <= tl.tex_coord.y) return false;  // mirrored
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(region.texture, nullptr, nullptr, &texW, &texH);
+    SDL_Rect texels;
+    texels.x = static_cast<int>(tl.tex_coord.x * static_cast<float>(texW));
+    texels.y = static_cast<int>(tl.tex_coord.y * static_cast<float>(texH));
+    texels.w = static_cast<int>(br.tex_coord.x * static_cast<float>(texW) - static_cast<float>(texels.x));
+    texels.h = static_cast<int>(br.tex_coord.y * static_cast<float>(texH) - static_cast<float>(texels.y));
+    // The size is rounded from the quad's size alone, so that a picture moving by fractions of a
+    // pixel keeps its size (and its place in the cache).
+    const int w = static_cast<int>(std::lround((br.position.x - tl.position.x) * outputScaleX));
+    const int h = static_cast<int>(std::lround((br.position.y - tl.position.y) * outputScaleY));
+    const int x = static_cast<int>(tl.position.x * outputScaleX), y = static_cast<int>(tl.position.y * outputScaleY);
+    PictureCache::Key key{region.texture, texels, w, h,
+                          static_cast<Uint32>(tl.color.r) << 24 | static_cast<Uint32>(tl.color.g) << 16 |
+                              static_cast<Uint32>(tl.color.b) << 8 | tl.color.a};
+    if (texels.w <= 0 || texels.h <= 0 || key.w <= 0 || key.h <= 0 || key.w > pictures->PageSize() ||
+        key.h > pictures->PageSize())
+        return false;
+    // Already the size it is drawn at and untinted: SDL copies it 1 to 1 as it is.
+    if (key.w == texels.w && key.h == texels.h && key.tint == 0xffffffffu && region.width == texW &&
+        region.height == texH)
+        return false;
+    TextureRegion cached = pictures->Find(key);
+    if (!cached) return false;
+    // Corners that SDL turns back into exactly these output pixels (half a pixel inside each edge).
+    const auto place = [](int pixel, float scale) { return (static_cast<float>(pixel) + (pixel >= 0 ? 0.5f : -0.5f)) / scale; };
+    const float x0 = place(x, outputScaleX), y0 = place(y, outputScaleY);
+    const float x1 = x0 + (static_cast<float>(key.w) + 0.5f) / outputScaleX;
+    const float y1 = y0 + (static_cast<float>(key.h) + 0.5f) / outputScaleY;
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[4] = {{{x0, y0}, white, {cached.u0, cached.v0}},
+                             {{x1, y0}, white, {cached.u1, cached.v0}},
+                             {{x1, y1}, white, {cached.u1, cached.v1}},
+                             {{x0, y1}, white, {cached.u0, cached.v1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const bool opaque = region.opaque && tl.color.a == 255;
+    Emit(cached.texture, opaque ? Blend::Opaque : Blend::Alpha, v, 4, idx, 6);
+    return true;
+}
+
+bool Renderer::FillDirect(const CanvasQuad& quad, const glm::vec4& color) {
+    if (!fillTarget) return false;
+    // The output rectangle as SDL's software renderer makes it of a filled quad.
+    const SDL_Vertex tl = Vertex(quad.corner[3], color, 0.0f, 0.0f);
+    const SDL_Vertex br = Vertex(quad.corner[1], color, 0.0f, 0.0f);
+    const float w = br.position.x - tl.position.x, h = br.position.y - tl.position.y;
+    if (w == 0.0f || h == 0.0f) return true;
+    const SDL_Rect rect{static_cast<int>(tl.position.x * outputScaleX), static_cast<int>(tl.position.y * outputScaleY),
+                        std::max(static_cast<int>(w * outputScaleX), 1), std::max(static_cast<int>(h * outputScaleY), 1)};
+    Flush();
+    SDL_RenderFlush(sdl);
+    return BlendFill(fillTarget, rect, tl.color);
+}
+
+void Renderer::SettleClear(bool coveredWhole) {
+    clearPending = false;
+    // An opaque picture over the whole canvas, drawn first, leaves nothing of the clear to see.
+    if (coveredWhole && wholeOutput) return;
+    Flush();
+    SDL_RenderClear(sdl);
+}
+
 void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
     if (!scratchVertices.empty() && !scratchIndices.empty())
         Emit(texture, blend, scratchVertices.data(), static_cast<int>(scratchVertices.size()), scratchIndices.data(),
@@ -324,6 +460,7 @@ void Renderer::DrawScratch(SDL_Texture* texture, Blend blend) {
 void Renderer::Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx,
                     int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    if (clearPending) SettleClear(false);
     if (!batchVertices.empty() && (texture != batchTexture || blend != batchBlend)) Flush();
     batchTexture = texture;
     batchBlend = blend;
@@ -351,15 +488,32 @@ void Renderer::Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount
 
 void Renderer::DrawFrame() {
     counts = DrawCounts{};
+    fillTarget = nullptr;
+    wholeOutput = false;
+    if (pictures) {
+        pictures->NextFrame();
+        SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
+        if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
+        // The canvas fills the output exactly (no bars beside it), at its top left.
+        SDL_Rect viewport{};
+        int outW = 0, outH = 0;
+        SDL_RenderGetViewport(sdl, &viewport);
+        wholeOutput = SDL_GetRendererOutputSize(sdl, &outW, &outH) == 0 && viewport.x == 0 && viewport.y == 0 &&
+                      static_cast<int>(std::lround(kWidth * outputScaleX)) == outW &&
+                      static_cast<int>(std::lround(kHeight * outputScaleY)) == outH && !SDL_RenderIsClipEnabled(sdl);
+        // Plain translucent rectangles are blended straight into the surface SDL draws into.
+        if (wholeOutput) fillTarget = surface ? surface : SDL_GetWindowSurface(SDL_RenderGetWindow(sdl));
+    }
     Camera* cam = Camera::Main();
     viewCentre = cam ? cam->GetNode().Position() : glm::vec3(0.0f);
     pixelsPerUnit = cam ? cam->PixelsPerUnit() : kHeight * 0.5f / 9.6f;
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(sdl);
+    clearPending = true;  // cleared before the first thing drawn, unless that covers the canvas
     DrawWorld();
     DrawUi();
+    if (clearPending) SettleClear(false);
     Flush();
     text->EndFrame();
     lastCounts = counts;

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/PictureCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureAtlas.h"
 
@@ -83,6 +84,10 @@ public:
     // A sprite's place in the atlas (loaded once; empty when the sprite is missing). Sprites too
     // big for an atlas page (the backgrounds) get a texture of their own.
     TextureRegion Sprite(const std::string& sprite);
+    // Lets go of every sprite, glow and kept picture (their textures are destroyed; a sprite is
+    // loaded again when next asked for). Texts are rasterised again when next drawn.
+    void ReleasePictures();
+    int LoadedSprites() const { return static_cast<int>(sprites.size()); }
     // A white, blurred and widened silhouette of the sprite for the highlight glow, with the
     // padding (in source pixels) it adds on each side.
     TextureRegion Glow(const std::string& sprite, float& paddingPixels);
@@ -98,6 +103,11 @@ public:
     SDL_Vertex Vertex(glm::vec2 canvas, const glm::vec4& color, float u, float v) const;
     // Sends the collected triangles to SDL now (the frame's end does it anyway).
     void Flush();
+    // On SDL's software renderer unrotated pictures are kept at the size and tint they are drawn
+    // with and copied 1 to 1 (PictureCache); on by default there, never elsewhere. Off, every copy
+    // is left to SDL (tests of batching turn it off).
+    void SetPictureCache(bool on);
+    const PictureCache* Pictures() const { return pictures.get(); }
 
     // The UI layer draws itself through this, after the world (the renderer knows no UI types).
     using UiWalker = void (*)(Renderer&);
@@ -123,14 +133,25 @@ private:
     void DrawWorld();
     void DrawUi();
     void SetBlend(SDL_Texture* texture, Blend blend);
+    void MakeAtlas();  // the sprites' atlas and the texts' band in it
+    // Texels handed out go away (a texture, or with null the text atlas's band).
+    void ForgetTexels(SDL_Texture* texture);
+    bool FillDirect(const CanvasQuad& quad, const glm::vec4& color);
+    void SettleClear(bool coveredWhole);
+    bool DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, const UvRect& uv);
     void Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
     void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
 
     SDL_Renderer* sdl;
     SDL_Surface* surface = nullptr;  // offscreen only
     bool ownsRenderer = false;
-    std::unique_ptr<TextureAtlas> atlas;  // sprites and glows, kept for the renderer's life
+    std::unique_ptr<TextureAtlas> atlas;  // sprites and glows, kept until ReleasePictures
     std::unique_ptr<TextCache> text;
+    std::unique_ptr<PictureCache> pictures;  // software renderer only
+    float outputScaleX = 1.0f, outputScaleY = 1.0f;  // output pixels per canvas pixel, this frame
+    bool wholeOutput = false;            // the canvas covers the output exactly, this frame
+    SDL_Surface* fillTarget = nullptr;   // the surface SDL's software renderer draws into, when whole
+    bool clearPending = false;
     std::unordered_map<std::string, TextureRegion> sprites;
     std::unordered_map<std::string, GlowEntry> glows;
     std::vector<SDL_Texture*> ownTextures;  // sprites too big for the atlas

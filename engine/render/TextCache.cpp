@@ -53,8 +53,8 @@ constexpr int kTextPages = 2;
 constexpr int kBandShare = 4;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear, TextureAtlas* host)
-    : sdl(renderer), beforeClear(std::move(beforeClear)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::function<void(SDL_Texture*)> beforeRelease, TextureAtlas* host)
+    : sdl(renderer), beforeRelease(std::move(beforeRelease)) {
     SDL_Texture* page = nullptr;
     SDL_Rect band{};
     if (host && host->Reserve(host->PageSize(), host->PageSize() / kBandShare, page, band))
@@ -102,7 +102,9 @@ int TextCache::TotalRenders() { return Service<TextCache::State>::Get().totalRen
 
 void TextCache::Release(Entry& e) {
     for (SDL_Texture*& t : e.owned) {
-        if (t) SDL_DestroyTexture(t);
+        if (!t) continue;
+        if (beforeRelease) beforeRelease(t);
+        SDL_DestroyTexture(t);
         t = nullptr;
     }
     e.fill = e.outline = TextureRegion{};
@@ -125,7 +127,7 @@ bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, 
         ok = atlas->Add(surface, out);
         if (!ok) {
             // Full: empty it. Every text loses its place and is rasterised again when next drawn.
-            if (beforeClear) beforeClear();
+            if (beforeRelease) beforeRelease(nullptr);
             atlas->Clear();
             for (auto& [owner, other] : entries) {
                 other.fill = other.outline = TextureRegion{};

@@ -50,10 +50,12 @@ public:
         SDL_Texture* owned[2] = {nullptr, nullptr};  // a text too big for the atlas has its own textures
     };
 
-    // `beforeClear` runs before the atlas is emptied (the renderer sends what it collected). With a
-    // `host`, the texts take a band of its first page; without one (or without room) they have
-    // pages of their own.
-    TextCache(SDL_Renderer* renderer, std::function<void()> beforeClear = {}, TextureAtlas* host = nullptr);
+    // `beforeRelease` runs before texels handed out go away (the renderer sends what it collected
+    // and forgets what it made of them): with null before the atlas is emptied, with a texture
+    // before that own texture is destroyed. With a `host`, the texts take a band of its first page;
+    // without one (or without room) they have pages of their own.
+    TextCache(SDL_Renderer* renderer, std::function<void(SDL_Texture*)> beforeRelease = {},
+              TextureAtlas* host = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -78,7 +80,7 @@ private:
     void Release(Entry& e);
 
     SDL_Renderer* sdl;
-    std::function<void()> beforeClear;
+    std::function<void(SDL_Texture*)> beforeRelease;
     std::unique_ptr<TextureAtlas> atlas;
     bool cleared = false;  // the atlas was emptied while rasterising the current text
     std::unordered_map<const void*, Entry> entries;

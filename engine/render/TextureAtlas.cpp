@@ -14,8 +14,8 @@ struct TextureAtlas::Page {
     std::vector<stbrp_node> nodes;
 };
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages)
-    : sdl(renderer), pageSize(pageSize), maxPages(maxPages) {}
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages, int access)
+    : sdl(renderer), pageSize(pageSize), maxPages(maxPages), access(access) {}
 
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area)
     : sdl(renderer), pageSize(std::max(area.w, area.h)), maxPages(1), borrowed(true) {
@@ -60,7 +60,7 @@ TextureAtlas::Page* TextureAtlas::Allocate(int w, int h, int& x, int& y) {
         if (w <= p->area.w && h <= p->area.h && Place(*p, w, h, x, y)) return p.get();
     if (borrowed || static_cast<int>(pages.size()) >= maxPages || w > pageSize || h > pageSize) return nullptr;
     auto p = std::make_unique<Page>();
-    p->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize, pageSize);
+    p->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, pageSize, pageSize);
     if (!p->texture) return nullptr;
     SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p->texture, SDL_ScaleModeLinear);

@@ -32,7 +32,8 @@ class TextureAtlas {
 public:
     static constexpr int kPadding = 2;
 
-    TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages);
+    // `access`: how SDL may use the pages (SDL_TEXTUREACCESS_TARGET to draw into them).
+    TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages, int access = SDL_TEXTUREACCESS_STATIC);
     // One page: `area` of a texture owned by someone else.
     TextureAtlas(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area);
     ~TextureAtlas();
@@ -60,6 +61,7 @@ private:
     SDL_Renderer* sdl;
     int pageSize;
     int maxPages;
+    int access = SDL_TEXTUREACCESS_STATIC;
     bool borrowed = false;  // the one page is an area of another atlas's texture
     std::vector<std::unique_ptr<Page>> pages;
 };

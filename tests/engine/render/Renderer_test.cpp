@@ -154,8 +154,10 @@ namespace {
 // Sprites, their labels and a HUD of images and texts all come from the first atlas page, so a
 // frame of them is one draw call however many there are; a plain-coloured rectangle between them
 // breaks the run (another texture) and a highlight's additive pass another (another blend mode).
+// (The batching of a GPU renderer: the software renderer's picture cache is off.)
 TEST(Renderer, AFrameIsOneDrawCallPerRunOfTextureAndBlend) {
     test::OffscreenWorld w;
+    w.renderer->SetPictureCache(false);
     json entities = {Camera()};
     for (int i = 0; i < 30; ++i) {
         entities.push_back(Dot(("u" + std::to_string(i)).c_str(), {-4.0f + 0.3f * (i % 10), -3.0f + (i / 10)}, "#ffffff", 1));
@@ -219,6 +221,70 @@ TEST(Renderer, AnOpaquePictureWithATranslucentTintStillBlends) {
     w.Get("bg").GetComponent<engine::UIImage>()->color.a = 0.5f;
     w.world.Step();
     EXPECT_TRUE(test::Near(w.Pixel(540, 960), {0.5f + full.r * 0.5f, full.g * 0.5f, full.b * 0.5f, 1.0f}, 0.03f));
+}
+
+// On the software renderer a scaled, tinted picture met twice is kept at its drawn size and tint
+// and copied 1 to 1: it looks as SDL draws it (within a step of rounding), wherever it moves.
+TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
+    const auto row = [](test::OffscreenWorld& w) {
+        std::vector<glm::vec4> pixels;
+        for (int x = 540 - 80; x <= 540 + 80; x += 4) pixels.push_back(w.Pixel(x, 960));
+        return pixels;
+    };
+    test::OffscreenWorld plain;
+    plain.renderer->SetPictureCache(false);
+    plain.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#ff8040c0", 0, {{"size", {1.37, 1.37}}})}}});
+    plain.world.Step();
+    const std::vector<glm::vec4> expected = row(plain);
+
+    test::OffscreenWorld w;
+    w.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#ff8040c0", 0, {{"size", {1.37, 1.37}}})}}});
+    w.world.Step();
+    EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0) << "met once: drawn by SDL";
+    w.world.Step();
+    ASSERT_EQ(w.renderer->Pictures()->PageCount(), 1) << "met twice: kept";
+    const std::vector<glm::vec4> cached = row(w);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(test::Near(cached[i], expected[i], 2.5f / 255.0f)) << i;
+    // Moved by a fraction of a pixel it keeps its size: the same picture, whole pixels.
+    w.Get("dot").GetNode().SetLocalPosition(glm::vec3(0.003f, 0.0f, 0.0f));
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), expected[expected.size() / 2], 2.5f / 255.0f));
+}
+
+// A size met only once (a squash, a pop) is left to SDL; a texture that goes takes its pictures along.
+TEST(Renderer, PicturesMetOnceOrFromAGoneTextureAreNotKept) {
+    test::OffscreenWorld w;
+    w.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#ffffff", 0)}}});
+    for (int i = 0; i < 5; ++i) {
+        w.Get("dot").GetNode().SetLocalScale(glm::vec3(1.0f + 0.05f * static_cast<float>(i)));
+        w.world.Step();
+    }
+    EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0);
+
+    SDL_Renderer* sdl = w.renderer->Sdl();
+    SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    ASSERT_TRUE(texture);
+    engine::PictureCache cache(sdl, 512, 1, {});
+    const engine::PictureCache::Key key{texture, SDL_Rect{0, 0, 64, 64}, 32, 32, 0xffffffffu};
+    EXPECT_FALSE(cache.Find(key));
+    EXPECT_TRUE(cache.Find(key)) << "the second meeting draws it in";
+    cache.Forget(texture);
+    EXPECT_FALSE(cache.Find(key)) << "forgotten: met for the first time again";
+    SDL_DestroyTexture(texture);
+}
+
+// A scene's pictures go with it: after the next load only what the new scene draws is loaded.
+TEST(Renderer, AScenesPicturesAreReleasedWithIt) {
+    test::OffscreenWorld w;
+    json bg = {{"id", "bg"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {10.8, 19.2}}}}}};
+    w.Load({{"entities", {Camera(), bg, Dot("dot", {0, 0}, "#ff0000", 1)}}});
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LoadedSprites(), 2);
+    w.world.AddSceneJson("Next", {{"entities", {Camera(), Dot("dot", {0, 0}, "#0000ff", 1)}}});
+    w.world.Load("Next");
+    w.world.Step();
+    EXPECT_EQ(w.renderer->LoadedSprites(), 1);
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), kBlue)) << "the dot is loaded again";
 }
 
 }  // namespace
