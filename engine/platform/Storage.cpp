@@ -329,6 +329,8 @@ void Storage::NoteWrite(const fs::path& file, bool ok, const std::string& why) {
         Log::Warning("could not write \"" + file.string() + "\": " + why + " (trying again later; not warned again)");
 }
 
+bool Storage::AnyWriteFailing() { return !Service<Storage::State>::Get().failing.empty(); }
+
 const std::string* Storage::WriteFailure(const fs::path& file) {
     for (const auto& [path, why] : Service<Storage::State>::Get().failing)
         if (path == file) return &why;

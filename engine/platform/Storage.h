@@ -79,6 +79,7 @@ public:
     static void NoteWrite(const std::filesystem::path& file, bool ok, const std::string& why = {});
     // Why the last write of `file` failed; nullptr when it did not.
     static const std::string* WriteFailure(const std::filesystem::path& file);
+    static bool AnyWriteFailing();  // whether any file's last write failed (no path made to ask)
     // True when `file` lies in the data folder (or a folder of it).
     static bool InDataFolder(const std::filesystem::path& file);
     // Appends one line (a newline is added). A line torn by an earlier crash is closed first, so every

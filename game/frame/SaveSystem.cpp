@@ -144,7 +144,7 @@ SaveStatus SaveSystem::Status() {
     if (!heldBack.empty()) {
         status.saving = false;
         status.reason = heldBack;
-    } else if (const std::string* why = Storage::WriteFailure(SavePath())) {
+    } else if (const std::string* why = Storage::AnyWriteFailing() ? Storage::WriteFailure(SavePath()) : nullptr) {
         status.saving = false;
         status.reason = *why;
     }
