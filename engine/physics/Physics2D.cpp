@@ -55,9 +55,8 @@ void ForWorlds(F&& f) {
 }
 
 bool PrepareCast(glm::vec2& direction, float& distance) {
-    const float len = glm::length(direction);
-    if (!(len > 1e-5f) || std::isnan(distance) || distance < 0.0f) return false;
-    direction /= len;
+    if (!Physics2D::Castable(direction, distance)) return false;
+    direction /= glm::length(direction);
     distance = std::min(distance, Physics2D::kUnlimited);
     return true;
 }
@@ -120,6 +119,14 @@ void Physics2D::ResetSettings() {
 
 void Physics2D::SyncTransforms() {
     if (PhysicsModule* module = PhysicsModule::Current()) module->SyncAll();
+}
+
+void Physics2D::PrepareQueries() {
+    ForWorlds([](PhysicsWorld&) {});
+}
+
+bool Physics2D::Castable(glm::vec2 direction, float distance) {
+    return glm::length(direction) > 1e-5f && !std::isnan(distance) && distance >= 0.0f;
 }
 
 // ---- rays ---------------------------------------------------------------------------------------

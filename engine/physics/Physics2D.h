@@ -62,6 +62,12 @@ public:
     static void ResetSettings();
     // Brings the physics world up to date with nodes and colliders now, not at the next step.
     static void SyncTransforms();
+    // What every query does first: the colliders changed since the last step are brought into the
+    // physics world. A caller that skips its queries (nobody sees what they are for) keeps this.
+    static void PrepareQueries();
+    // Whether a cast along `direction` over `distance` looks at all (a direction too short to turn
+    // into a unit vector, or a distance below 0 or NaN, meets nothing and asks no world).
+    static bool Castable(glm::vec2 direction, float distance);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/FileWriter.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,10 +190,14 @@ private:
 };
 
 // A child made by fork() has none of its parent's threads: it gets a writer of its own, and the copy
-// of the parent's is left alone (never destroyed, as its thread is not there to join).
+// of the parent's is left alone (never destroyed, as its thread is not there to join). A fork is
+// noticed by a count the child's fork handler raises, so the frame's poll makes no system call.
+int forksSeen = 0;
+
 struct Owner {
     Writer* writer = nullptr;
     pid_t pid = 0;
+    int forks = 0;  // forksSeen when the writer was made
     ~Owner() {
         if (pid == ::getpid()) delete writer;  // at exit: what is handed over still lands
     }
@@ -200,9 +205,13 @@ struct Owner {
 
 Writer& TheWriter() {
     static Owner owner;
-    if (!owner.writer || owner.pid != ::getpid()) {
+    static const bool watchingForks = [] {
+        return ::pthread_atfork(nullptr, nullptr, [] { ++forksSeen; }) == 0;
+    }();
+    if (!owner.writer || owner.forks != forksSeen || (!watchingForks && owner.pid != ::getpid())) {
         owner.writer = new Writer;
         owner.pid = ::getpid();
+        owner.forks = forksSeen;
     }
     return *owner.writer;
 }

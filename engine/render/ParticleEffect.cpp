@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Audience.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +36,7 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::Play() {
     Reserve();
+    if (!Audience::Present()) return;
     sinceBurst = 0.0f;
     const glm::vec3 origin = GetNode().Position();
     const glm::vec3 up = GetNode().Up();
@@ -62,6 +64,7 @@ void ParticleEffect::Stop() {}
 void ParticleEffect::Clear() { particles.clear(); }
 
 void ParticleEffect::Update() {
+    if (!Audience::Present()) return;  // particles are drawn, never read (and draw on their own generator)
     const float dt = unscaledTime ? Time::UnscaledDelta() : Time::Delta();
     sinceBurst += dt;
     if (repeatInterval > 0.0f && sinceBurst >= repeatInterval) Play();

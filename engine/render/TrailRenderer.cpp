@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Audience.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,7 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::Update() {
+    if (!Audience::Present()) return;  // the points are drawn, never read
     const float now = Time::Elapsed();
     while (pointCount > 0 && now - At(0).born > time) {
         first = (first + 1) % kMaxPoints;

@@ -4,6 +4,7 @@
 // a plain state struct; a `Services` object holds one of each and makes them the current ones for as
 // long as it lives (see `Service`).
 #include "engine/audio/Audio.h"
+#include "engine/core/Audience.h"
 #include "engine/core/LiveInstances.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +28,7 @@ namespace engine {
 
 struct Services {
     ServiceInstance<Time::State> time;
+    ServiceInstance<Audience::State> audience;
     ServiceInstance<Random::State> random;
     ServiceInstance<Storage::State> storage;
     ServiceInstance<Analytics::State> analytics;

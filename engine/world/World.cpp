@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Audience.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
@@ -25,6 +26,7 @@ World::World(const WorldDef& def)
       stats(def.frameStats ? std::make_unique<FrameStats>() : nullptr) {
     Storage::SetFolderName(def.dataFolderName);
     if (def.seed) Random::Seed(*def.seed);
+    Audience::SetPresent(def.watched);
     if (def.dataFolder && !Storage::SetDataFolder(*def.dataFolder)) {
         problem = "cannot use \"" + def.dataFolder->string() + "\" as the data folder";
         return;

@@ -19,6 +19,8 @@ struct WorldDef {
     std::optional<std::filesystem::path> dataFolder;
     std::optional<std::uint32_t> seed;  // none: the generator's default seed
     bool headless = true;
+    // False when nobody will see the frames (a headless run of the built-in player): see Audience.
+    bool watched = true;
     Window::Options window;  // title, size, screenshots, pointer input; used when not headless
     bool frameStats = false;  // time every frame (see World::Stats)
     // The program's modules (scripted input, the built-in player, ...), not owned; they take their turn

@@ -23,6 +23,7 @@
 #include "game/autoplay/ScratchFolder.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/GameWorldDef.h"
+#include "game/frame/StateHash.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hud/UIManager.h"
 
@@ -88,7 +89,7 @@ SaveData BalanceRunner::StartingSave(int level) {
     return save;
 }
 
-BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float timeoutSeconds) {
+BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float timeoutSeconds, bool watched) {
     Battle battle;
     ScratchFolder folder;
     if (folder.path.empty()) {
@@ -106,6 +107,7 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
         def.dataFolder = folder.path;
         def.seed = seed;
         def.modules = {&saveWriter, &player};
+        def.watched = watched;
         engine::World world(def);
 
         std::vector<std::string> errors;
@@ -149,6 +151,7 @@ BalanceRunner::Battle BalanceRunner::PlayBattle(int level, unsigned seed, float 
                     }
                 }
                 battle.shots = player.GetStats().shots;
+                battle.stateHash = StateHash::Compute(scene);
             }
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ public:
         int warnings = 0;
         int errors = 0;
         std::string problem;  // why it could not be played, or the first error logged
+        std::uint64_t stateHash = 0;  // StateHash of the battle as it ended
     };
     struct Level {
         int level = 0;
@@ -59,8 +61,9 @@ public:
     // The seed of run `run` (from 0) of a level.
     static unsigned RunSeed(unsigned seed, int level, int run) { return seed + 1000u * static_cast<unsigned>(level - 1) + static_cast<unsigned>(run); }
 
-    // One battle of "Level K", headless, in a fresh data folder that is removed afterwards.
-    static Battle PlayBattle(int level, unsigned seed, float timeoutSeconds);
+    // One battle of "Level K", headless, in a fresh data folder that is removed afterwards; nobody
+    // watches it (engine::Audience) unless `watched`.
+    static Battle PlayBattle(int level, unsigned seed, float timeoutSeconds, bool watched = false);
 
     // Every level of the options, `runs` times each; `progress` (may be null) gets a line per battle.
     static std::vector<Level> Run(const Options& options, std::FILE* progress);

@@ -110,6 +110,7 @@ CareerRunner::Career CareerRunner::Play(const Options& options) {
         def.dataFolder = folder.path;
         def.seed = options.seed;
         def.modules = {&saveWriter, &player};
+        def.watched = false;  // headless, and nothing is drawn
         engine::World world(def);
         game::InstallStartup();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Audience.h"
 #include "game/front/DangerZoneController.h"
 
 namespace game {
@@ -17,7 +18,8 @@ void BubbleDangerShakeController::Start() {
 }
 
 void BubbleDangerShakeController::Update() {
-    if (!canShake || !dangerZoneController) return;
+    // The blink is for the eye only.
+    if (!canShake || !dangerZoneController || !engine::Audience::Present()) return;
     const float dy = dangerZoneController->GetNode().Position().y - GetNode().Position().y;
     if (std::fabs(dy) <= checkDistance) StartRoutine(Blink());
 }

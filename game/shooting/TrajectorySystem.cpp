@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Audience.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -46,6 +47,14 @@ void TrajectorySystem::Start() {
 }
 
 void TrajectorySystem::Aim(glm::vec3 launchDirection) {
+    if (plainDots && !engine::Audience::Present()) {
+        // Nobody sees the dots, and dots without colliders change nothing the physics meets. What the
+        // preview's first query does stays: it brings in the colliders changed since the last step.
+        const int count = std::min(NUM_DOTS_TO_SHOW, static_cast<int>(trajectoryDots.size()));
+        if (count > 0 && engine::Physics2D::Castable(glm::vec2(launchDirection), DOT_TIME_STEP))
+            engine::Physics2D::PrepareQueries();
+        return;
+    }
     glm::vec3 dir = launchDirection;
     LAUNCH_VELOCITY = dir;
     CURRENT_POSITION = INITIAL_POSITION;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Audience.h"
 #include "engine/core/Fields.h"
 
 namespace game {
@@ -12,6 +13,7 @@ ENGINE_REGISTER_COMPONENT(DropShadowController)
 void DropShadowController::Start() { offset = GetNode().LocalPosition(); }
 
 void DropShadowController::Update() {
+    if (!engine::Audience::Present()) return;  // only the picture reads a shadow's place
     // The offset seen from the unit: the unit's own position cancels out, only its turn and scale count.
     engine::Node& node = GetNode();
     const engine::Node* parent = node.Parent();

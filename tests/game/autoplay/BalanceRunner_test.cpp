@@ -1,5 +1,5 @@
 // The balance runs: the save prepared for battle K, the summary of a level's battles, and a battle
-// that cannot be played.
+// that cannot be played, and one nobody watches.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -135,3 +135,19 @@ TEST(ScratchFolderTest, GoesWhereTmpdirSaysOrToMemoryAndLeavesNothing) {
 }
 
 }  // namespace
+
+// Nobody watches a balance battle: the aim preview, drop shadows, trails, particles and blinks skip
+// their work. The battle must play the same to the last bit, so a watched run of it ends alike.
+TEST(BalanceRunnerTest, ABattleNobodyWatchesPlaysAsAWatchedOne) {
+    const BalanceRunner::Battle unwatched = BalanceRunner::PlayBattle(2, 7, 600.0f);
+    const BalanceRunner::Battle watched = BalanceRunner::PlayBattle(2, 7, 600.0f, true);
+    ASSERT_TRUE(unwatched.problem.empty()) << unwatched.problem;
+    ASSERT_TRUE(watched.problem.empty()) << watched.problem;
+    EXPECT_NE(unwatched.outcome, BalanceRunner::Outcome::Timeout);
+    EXPECT_GT(unwatched.shots, 5) << "the preview was asked for many times";
+    EXPECT_EQ(unwatched.outcome, watched.outcome);
+    EXPECT_EQ(unwatched.seconds, watched.seconds);
+    EXPECT_EQ(unwatched.shots, watched.shots);
+    EXPECT_EQ(unwatched.gems, watched.gems);
+    EXPECT_EQ(unwatched.stateHash, watched.stateHash);
+}
