@@ -96,30 +96,51 @@ int AtlasPageSize(SDL_Renderer* sdl) {
 }
 Renderer::UiWalker uiWalker = nullptr;
 
-// A texture of the picture's own size, ARGB8888, and whether no texel of it is transparent at all
-// (so it can be copied unblended). Converted a band of rows at a time, so that a full-screen
-// picture never has a second whole copy beside the decoded file and the texture.
-SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, bool& opaque) {
+// A texture of the picture, ARGB8888, `shrink` times smaller each way (each texel the mean of a
+// block of shrink x shrink, as a linear filter takes it at that scale), and whether no texel of it
+// is transparent at all (so it can be copied unblended). Converted a band of rows at a time, so that
+// a full-screen picture never has a second whole copy beside the decoded file and the texture.
+SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, int shrink, bool& opaque) {
     opaque = false;
     SDL_Surface* direct = picture->format->palette ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : picture;
     if (!direct) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, direct->w, direct->h);
-    constexpr int kBand = 64;
-    std::vector<Uint32> band(static_cast<size_t>(direct->w) * kBand);
+    const int k = std::max(1, shrink), w = direct->w / k, h = direct->h / k;
+    SDL_Texture* t = w > 0 && h > 0 ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    constexpr int kBand = 32;  // rows of the texture at a time
+    std::vector<Uint32> source(static_cast<size_t>(direct->w) * kBand * k);
+    std::vector<Uint32> band(k > 1 ? static_cast<size_t>(w) * kBand : 0);
     const bool locked = t && SDL_MUSTLOCK(direct) && SDL_LockSurface(direct) == 0;
     opaque = true;
-    for (int y = 0; t && y < direct->h; y += kBand) {
-        const SDL_Rect rows{0, y, direct->w, std::min(kBand, direct->h - y)};
-        const auto* from = static_cast<const Uint8*>(direct->pixels) + static_cast<ptrdiff_t>(y) * direct->pitch;
-        if (SDL_ConvertPixels(rows.w, rows.h, direct->format->format, from, direct->pitch, SDL_PIXELFORMAT_ARGB8888,
-                              band.data(), rows.w * 4) != 0 ||
-            SDL_UpdateTexture(t, &rows, band.data(), rows.w * 4) != 0) {
+    for (int y = 0; t && y < h; y += kBand) {
+        const SDL_Rect rows{0, y, w, std::min(kBand, h - y)};
+        const auto* from = static_cast<const Uint8*>(direct->pixels) + static_cast<ptrdiff_t>(y) * k * direct->pitch;
+        const bool converted = SDL_ConvertPixels(direct->w, rows.h * k, direct->format->format, from, direct->pitch,
+                                                 SDL_PIXELFORMAT_ARGB8888, source.data(), direct->w * 4) == 0;
+        Uint32* texels = source.data();
+        if (converted && k > 1) {
+            texels = band.data();
+            const unsigned n = static_cast<unsigned>(k * k);
+            for (int row = 0; row < rows.h; ++row)
+                for (int col = 0; col < w; ++col) {
+                    unsigned sum[4] = {0, 0, 0, 0};
+                    for (int dy = 0; dy < k; ++dy)
+                        for (int dx = 0; dx < k; ++dx) {
+                            const Uint32 p = source[static_cast<size_t>(row * k + dy) * direct->w + col * k + dx];
+                            for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xffu;
+                        }
+                    Uint32 out = 0;
+                    for (int c = 0; c < 4; ++c) out |= ((sum[c] + n / 2) / n) << (8 * c);
+                    band[static_cast<size_t>(row) * w + col] = out;
+                }
+        }
+        if (!converted || SDL_UpdateTexture(t, &rows, texels, (k > 1 ? w : direct->w) * 4) != 0) {
             SDL_DestroyTexture(t);
             t = nullptr;
             break;
         }
-        for (size_t i = 0; opaque && i < static_cast<size_t>(rows.w) * static_cast<size_t>(rows.h); ++i)
-            opaque = (band[i] >> 24) == 0xffu;
+        for (int row = 0; opaque && row < rows.h; ++row)
+            for (int col = 0; opaque && col < w; ++col)
+                opaque = (texels[static_cast<size_t>(row) * (k > 1 ? w : direct->w) + col] >> 24) == 0xffu;
     }
     if (locked) SDL_UnlockSurface(direct);
     if (direct != picture) SDL_FreeSurface(direct);
@@ -243,14 +264,17 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
             const int page = atlas->PageSize();
             const bool large = static_cast<long long>(loaded->w) * loaded->h > static_cast<long long>(page) * page / 4;
             if (large || !atlas->Add(loaded, region)) {
+                // On the software renderer, drawn at a whole fraction of the canvas (540 x 960 is a
+                // half), a big picture is kept at that size: a quarter of the memory, copied 1 to 1.
+                const int shrink = pictures ? shrinkLarge : 1;
                 bool opaque = false;
-                SDL_Texture* t = TextureOf(sdl, loaded, opaque);
+                SDL_Texture* t = TextureOf(sdl, loaded, shrink, opaque);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
                     ownTextures.push_back(t);
-                    region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, loaded->w, loaded->h,
-                                           SDL_Rect{0, 0, loaded->w, loaded->h}, opaque};
+                    const int w = loaded->w / shrink, h = loaded->h / shrink;
+                    region = TextureRegion{t, 0.0f, 0.0f, 1.0f, 1.0f, w, h, SDL_Rect{0, 0, w, h}, opaque};
                 } else {
                     Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + SDL_GetError());
                 }
@@ -494,6 +518,15 @@ void Renderer::DrawFrame() {
         pictures->NextFrame();
         SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
         if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
+        // Big pictures are kept at the output's size when that is the canvas's by a whole fraction;
+        // when the output changes they are loaded again.
+        const float inverse = 1.0f / outputScaleX;
+        const int shrink = outputScaleX == outputScaleY && inverse >= 2.0f && inverse == std::floor(inverse)
+                               ? static_cast<int>(inverse) : 1;
+        if (shrink != shrinkLarge) {
+            if (!ownTextures.empty()) ReleasePictures();
+            shrinkLarge = shrink;
+        }
         // The canvas fills the output exactly (no bars beside it), at its top left.
         SDL_Rect viewport{};
         int outW = 0, outH = 0;

@@ -152,6 +152,7 @@ private:
     bool wholeOutput = false;            // the canvas covers the output exactly, this frame
     SDL_Surface* fillTarget = nullptr;   // the surface SDL's software renderer draws into, when whole
     bool clearPending = false;
+    int shrinkLarge = 1;  // software renderer: big pictures kept this many times smaller each way
     std::unordered_map<std::string, TextureRegion> sprites;
     std::unordered_map<std::string, GlowEntry> glows;
     std::vector<SDL_Texture*> ownTextures;  // sprites too big for the atlas

@@ -287,4 +287,22 @@ TEST(Renderer, AScenesPicturesAreReleasedWithIt) {
     EXPECT_TRUE(test::Near(w.Pixel(540, 960), kBlue)) << "the dot is loaded again";
 }
 
+// Drawn at half the canvas's size (a 540 x 960 window), a big picture is kept at half its size and
+// copied 1 to 1: it looks as SDL's filtered copy of the whole picture does.
+TEST(Renderer, ABigPictureAtHalfTheCanvasLooksAsSdlScalesIt) {
+    json bg = {{"id", "bg"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {10.8, 19.2}}}}}};
+    std::vector<glm::vec4> rows[2];
+    for (int cached = 0; cached < 2; ++cached) {
+        test::OffscreenWorld w;
+        w.renderer->SetPictureCache(cached == 1);
+        SDL_RenderSetScale(w.renderer->Sdl(), 0.5f, 0.5f);
+        w.Load({{"entities", {Camera(), bg}}});
+        w.world.Step();
+        w.world.Step();
+        // The half-sized canvas is the surface's top left quarter.
+        for (int x = 10; x < 530; x += 37) rows[cached].push_back(w.Pixel(x, 1920 - 1 - 480));
+    }
+    for (size_t i = 0; i < rows[0].size(); ++i) EXPECT_TRUE(test::Near(rows[1][i], rows[0][i], 3.0f / 255.0f)) << i;
+}
+
 }  // namespace
