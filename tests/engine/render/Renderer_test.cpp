@@ -265,7 +265,7 @@ TEST(Renderer, PicturesMetOnceOrFromAGoneTextureAreNotKept) {
     SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
     ASSERT_TRUE(texture);
     engine::PictureCache cache(sdl, 512, 1, {});
-    const engine::PictureCache::Key key{texture, SDL_Rect{0, 0, 64, 64}, 32, 32, 0xffffffffu};
+    const engine::PictureCache::Key key{texture, SDL_Rect{0, 0, 64, 64}, 32, 32};
     EXPECT_FALSE(cache.Find(key));
     EXPECT_TRUE(cache.Find(key)) << "the second meeting draws it in";
     cache.Forget(texture);
