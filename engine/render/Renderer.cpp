@@ -264,9 +264,9 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
             const int page = atlas->PageSize();
             const bool large = static_cast<long long>(loaded->w) * loaded->h > static_cast<long long>(page) * page / 4;
             if (large || !atlas->Add(loaded, region)) {
-                // On the software renderer, drawn at a whole fraction of the canvas (540 x 960 is a
-                // half), a big picture is kept at that size: a quarter of the memory, copied 1 to 1.
-                const int shrink = pictures ? shrinkLarge : 1;
+                // Drawn at a whole fraction of the canvas (540 x 960 is a half), a big picture is kept
+                // at that size: a quarter of the memory, copied 1 to 1.
+                const int shrink = shrinkLarge;
                 bool opaque = false;
                 SDL_Texture* t = TextureOf(sdl, loaded, shrink, opaque);
                 if (t) {
@@ -401,7 +401,30 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
                 for (int corner : {a, b, d, b, c, d}) idx[n++] = corner;
         }
     if (blend == Blend::Alpha && region.opaque && color.a >= 1.0f) blend = Blend::Opaque;
+    if (copy) ChooseFilter(region, quad, uv);
     Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
+}
+
+void Renderer::ChooseFilter(const TextureRegion& region, const CanvasQuad& quad, const UvRect& uv) {
+    // Only a picture with a texture of its own (a background): atlas pages are shared.
+    if (!region.texture || std::find(ownTextures.begin(), ownTextures.end(), region.texture) == ownTextures.end())
+        return;
+    // Each texel on exactly one output pixel (a whole-canvas picture kept at the output's size):
+    // the nearest texel is what the linear filter gives there too, for a fraction of the work on a
+    // GPU that is emulated.
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const float x0 = quad.corner[3].x * outputScaleX, x1 = quad.corner[1].x * outputScaleX;
+    const float y0 = quad.corner[3].y * outputScaleY, y1 = quad.corner[1].y * outputScaleY;
+    const float texelsW = std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width);
+    const float texelsH = std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height);
+    const bool exact = whole(x0) && whole(y0) && std::abs(x1 - x0 - texelsW) < 1e-3f && std::abs(y0 - y1 - texelsH) < 1e-3f;
+    const SDL_ScaleMode want = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(region.texture, &now) != 0 || now == want) return;
+    // The filter is the texture's, set at once: what was drawn with it before must be sent first.
+    Flush();
+    SDL_RenderFlush(sdl);
+    SDL_SetTextureScaleMode(region.texture, want);
 }
 
 bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color,
@@ -514,26 +537,27 @@ void Renderer::DrawFrame() {
     counts = DrawCounts{};
     fillTarget = nullptr;
     wholeOutput = false;
+    SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
+    if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
+    // Big pictures are kept at the output's size when that is the canvas's by a whole fraction;
+    // when the output changes they are loaded again.
+    const float inverse = 1.0f / outputScaleX;
+    const int shrink = outputScaleX == outputScaleY && inverse >= 2.0f && inverse == std::floor(inverse)
+                           ? static_cast<int>(inverse) : 1;
+    if (shrink != shrinkLarge) {
+        if (!ownTextures.empty()) ReleasePictures();
+        shrinkLarge = shrink;
+    }
+    // The canvas fills the output exactly (no bars beside it), at its top left: an opaque picture
+    // over the whole canvas then leaves nothing of a clear to see.
+    SDL_Rect viewport{};
+    int outW = 0, outH = 0;
+    SDL_RenderGetViewport(sdl, &viewport);
+    wholeOutput = SDL_GetRendererOutputSize(sdl, &outW, &outH) == 0 && viewport.x == 0 && viewport.y == 0 &&
+                  static_cast<int>(std::lround(kWidth * outputScaleX)) == outW &&
+                  static_cast<int>(std::lround(kHeight * outputScaleY)) == outH && !SDL_RenderIsClipEnabled(sdl);
     if (pictures) {
         pictures->NextFrame();
-        SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
-        if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
-        // Big pictures are kept at the output's size when that is the canvas's by a whole fraction;
-        // when the output changes they are loaded again.
-        const float inverse = 1.0f / outputScaleX;
-        const int shrink = outputScaleX == outputScaleY && inverse >= 2.0f && inverse == std::floor(inverse)
-                               ? static_cast<int>(inverse) : 1;
-        if (shrink != shrinkLarge) {
-            if (!ownTextures.empty()) ReleasePictures();
-            shrinkLarge = shrink;
-        }
-        // The canvas fills the output exactly (no bars beside it), at its top left.
-        SDL_Rect viewport{};
-        int outW = 0, outH = 0;
-        SDL_RenderGetViewport(sdl, &viewport);
-        wholeOutput = SDL_GetRendererOutputSize(sdl, &outW, &outH) == 0 && viewport.x == 0 && viewport.y == 0 &&
-                      static_cast<int>(std::lround(kWidth * outputScaleX)) == outW &&
-                      static_cast<int>(std::lround(kHeight * outputScaleY)) == outH && !SDL_RenderIsClipEnabled(sdl);
         // Plain translucent rectangles are blended straight into the surface SDL draws into.
         if (wholeOutput) fillTarget = surface ? surface : SDL_GetWindowSurface(SDL_RenderGetWindow(sdl));
     }

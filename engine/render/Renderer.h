@@ -139,6 +139,8 @@ private:
     bool FillDirect(const CanvasQuad& quad, const glm::vec4& color);
     void SettleClear(bool coveredWhole);
     bool DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, const UvRect& uv);
+    // A picture of its own drawn texel for output pixel is sampled nearest, otherwise linearly.
+    void ChooseFilter(const TextureRegion& region, const CanvasQuad& quad, const UvRect& uv);
     void Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
     void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
 
@@ -152,7 +154,7 @@ private:
     bool wholeOutput = false;            // the canvas covers the output exactly, this frame
     SDL_Surface* fillTarget = nullptr;   // the surface SDL's software renderer draws into, when whole
     bool clearPending = false;
-    int shrinkLarge = 1;  // software renderer: big pictures kept this many times smaller each way
+    int shrinkLarge = 1;  // big pictures kept this many times smaller each way
     std::unordered_map<std::string, TextureRegion> sprites;
     std::unordered_map<std::string, GlowEntry> glows;
     std::vector<SDL_Texture*> ownTextures;  // sprites too big for the atlas
