@@ -57,11 +57,18 @@ void WeaponController::Update() {
     Tick();
 }
 
+// Only a unit that CheckRange would take is of use here: the closest one when it is in range, and
+// nothing otherwise (the wall is asked next). So the search looks no farther than every squared
+// distance that passes `d / 10 <= range` in floats: d <= 10 range / (1 - 2^-24), which 10 range
+// rounded, widened by 2^-20 and a tiny amount (for ranges near zero) covers. A wider reach is only
+// slower; a negative or NaN range lets nothing pass, whatever the reach.
+float WeaponController::ReachOf(float range) { return range * 10.0f * (1.0f + 0x1p-20f) + 1e-30f; }
+
 void WeaponController::GetTraget() {
     target = nullptr;
     if (!holderBubble) return;
-    BubbleController* unit =
-        BubblesManager::e_GetTarget.Invoke(holderBubble->GetNode().Position(), holderBubble->isPlayer);
+    BubbleController* unit = BubblesManager::e_GetTargetWithin.Invoke(holderBubble->GetNode().Position(),
+                                                                      holderBubble->isPlayer, ReachOf(range));
     if (unit) target = &unit->GetNode();
 }
 

@@ -57,6 +57,8 @@ public:
     engine::Node* ReturnTarget() const { return target; }
 
     bool CheckRange() const;
+    // A squared distance beyond which CheckRange takes no unit at `range`.
+    static float ReachOf(float range);
     void LoadWeaponData(BubbleType _bubbleType);
     void LevelUp(int _level);
     void LoadEnemyWeapon();
@@ -65,7 +67,7 @@ public:
     void OnGameOver(bool win, BubbleController* bubble);
 
 protected:
-    void GetTraget();
+    void GetTraget();  // the closest opposing unit, when it is within range
     void GetWallTarget();
     // The melee hit rule: an opposing damageable touched by the weapon's collider takes `damage`;
     // with `hitOnce` the collider is then switched off for the rest of the attack.

@@ -70,6 +70,13 @@ double SaveData::LaterRoundsWallFactor() const {
     return at.round == 0 ? 1.0 : Tilt(*this, wallLaterRoundsPowerUpPercentage, at.toLast);
 }
 
+float SaveData::LaterRoundsCoins(float value) const {
+    const LaterRound at = Locate(*this);
+    if (at.round == 0) return value;
+    const float walls = Grown(value, Tilt(*this, wallLaterRoundsPowerUpPercentage, at.toLast), coinsPowerUpShare);
+    return Grown(walls, std::pow(1.0 + enemiesPowerUpPerRound / 100.0, at.round), coinsPowerUpPerRoundShare);
+}
+
 float SaveData::Grown(float value, double factor, int sharePercent) {
     if (sharePercent == 0 || factor == 1.0) return value;
     constexpr double kMax = std::numeric_limits<float>::max();

@@ -31,6 +31,9 @@ struct SaveData {
     // The share of the wall's growth (in percent, as an exponent) the battle's starting money and its
     // slots' prices follow (the wall pays for the damage done to it); 0: they stay.
     int coinsPowerUpShare = 0;
+    // The share of the enemies' growth per round (enemiesPowerUpPerRound, in percent, as an exponent) the
+    // same coin figures follow on top, so prices keep pace with what the money enemies pay; 0: they do not.
+    int coinsPowerUpPerRoundShare = 0;
     // The tuning this record was made with: a save file older than the template has its tuning fields
     // brought up to date once, keeping the player's progress (SaveUpdate).
     int saveVersion = 0;
@@ -50,6 +53,10 @@ struct SaveData {
     double LaterRoundsFactor() const;
     // How many times stronger than in the first round this battle's wall is (wallLaterRoundsPowerUpPercentage).
     double LaterRoundsWallFactor() const;
+    // A coin figure of this battle (its starting money, a slot's price and that price's fall back):
+    // `value` past the first round grown by coinsPowerUpShare of the wall's factor and by
+    // coinsPowerUpPerRoundShare of the enemies' growth per round; `value` itself in the first round.
+    float LaterRoundsCoins(float value) const;
     // `value` * factor ^ (sharePercent / 100): a value that follows a share of one of these factors.
     static float Grown(float value, double factor, int sharePercent);
 
@@ -66,6 +73,7 @@ struct SaveData {
         v("moneyEnemiesPowerUpShare", self.moneyEnemiesPowerUpShare);
         v("wallLaterRoundsPowerUpPercentage", self.wallLaterRoundsPowerUpPercentage);
         v("coinsPowerUpShare", self.coinsPowerUpShare);
+        v("coinsPowerUpPerRoundShare", self.coinsPowerUpPerRoundShare);
         v("saveVersion", self.saveVersion);
         v("metEnemies", self.metEnemies);
         v("campaignSaveData", self.campaignSaveData);

@@ -28,6 +28,7 @@ constinit const Subscriptions<BubblesManager> BubblesManager::kSubscriptions{
     Serve<e_AddUnit, &BubblesManager::AddUnit>{},
     Serve<e_RemoveUnit, &BubblesManager::RemoveUnit>{},
     Serve<e_GetTarget, &BubblesManager::GetClosestUnitTarget>{},
+    Serve<e_GetTargetWithin, &BubblesManager::GetClosestUnitTargetWithin>{},
     Serve<e_GetAttackTarget, &BubblesManager::GetClosestAttackUnitTarget>{},
     Serve<e_EndAllBubbles, &BubblesManager::EndAllBubbles>{},
 };
@@ -58,14 +59,18 @@ void BubblesManager::RemoveUnit(BubbleController* unit) {
 }
 
 BubbleController* BubblesManager::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos,
-                                          bool skipMoney) {
-    if (&units == &playerUnits) return playerIndex.Closest(units, pos, skipMoney);
-    if (&units == &enemyUnits) return enemyIndex.Closest(units, pos, skipMoney);
-    return UnitIndex::Scan(units, pos, skipMoney);
+                                          bool skipMoney, float reach) {
+    if (&units == &playerUnits) return playerIndex.Closest(units, pos, skipMoney, reach);
+    if (&units == &enemyUnits) return enemyIndex.Closest(units, pos, skipMoney, reach);
+    return UnitIndex::Scan(units, pos, skipMoney, reach);
 }
 
 BubbleController* BubblesManager::GetClosestUnitTarget(glm::vec3 pos, bool isPlayer) {
     return Closest(isPlayer ? enemyUnits : playerUnits, pos, false);
+}
+
+BubbleController* BubblesManager::GetClosestUnitTargetWithin(glm::vec3 pos, bool isPlayer, float reach) {
+    return Closest(isPlayer ? enemyUnits : playerUnits, pos, false, reach);
 }
 
 BubbleController* BubblesManager::GetClosestAttackUnitTarget(glm::vec3 pos, bool isPlayer) {

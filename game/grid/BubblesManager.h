@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -24,6 +25,9 @@ public:
     static inline Hook<void(BubbleController* unit)> e_AddUnit{"BubblesManager.e_AddUnit"};
     static inline Hook<void(BubbleController* unit)> e_RemoveUnit{"BubblesManager.e_RemoveUnit"};
     static inline Hook<BubbleController*(glm::vec3 pos, bool isPlayer)> e_GetTarget{"BubblesManager.e_GetTarget"};
+    // The same within a squared distance of `reach`: nullptr when the closest lies farther.
+    static inline Hook<BubbleController*(glm::vec3 pos, bool isPlayer, float reach)> e_GetTargetWithin{
+        "BubblesManager.e_GetTargetWithin"};
     static inline Hook<BubbleController*(glm::vec3 pos, bool isPlayer)> e_GetAttackTarget{
         "BubblesManager.e_GetAttackTarget"};
     static inline Hook<void(bool win, BubbleController* exceptionBubble)> e_EndAllBubbles{
@@ -45,13 +49,17 @@ public:
     void RemoveUnit(BubbleController* unit);
     // The closest live, active unit of the other side than `isPlayer`; first listed wins a tie.
     BubbleController* GetClosestUnitTarget(glm::vec3 pos, bool isPlayer);
+    // The same, or nullptr when that unit's squared distance is above `reach`; only the units that
+    // may lie within it are looked at.
+    BubbleController* GetClosestUnitTargetWithin(glm::vec3 pos, bool isPlayer, float reach);
     // The same, but a player asking never gets an enemy of kind Money.
     BubbleController* GetClosestAttackUnitTarget(glm::vec3 pos, bool isPlayer);
     void EndAllBubbles(bool win, BubbleController* exceptionBubble);
 
 private:
     static const Subscriptions<BubblesManager> kSubscriptions;
-    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney);
+    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney,
+                              float reach = std::numeric_limits<float>::infinity());
     void KillAllBubbles(BubbleController* exceptionBubble);
     void GreyScaleAllBubbles(BubbleController* exceptionBubble);
 

@@ -31,7 +31,8 @@ void UnitIndex::Clear() {
     usable = false;
 }
 
-BubbleController* UnitIndex::Scan(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) {
+BubbleController* UnitIndex::Scan(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney,
+                                  float reach) {
     // The cheap checks first, the walk up the hierarchy (active?) only for a unit that would win.
     BubbleController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -52,7 +53,7 @@ BubbleController* UnitIndex::Scan(const std::vector<BubbleController*>& units, g
             best = unit;
         }
     }
-    return best;
+    return bestDistance <= reach ? best : nullptr;
 }
 
 bool UnitIndex::Matches(const std::vector<BubbleController*>& units) const {
@@ -88,9 +89,11 @@ void UnitIndex::Build(const std::vector<BubbleController*>& units) {
         if (entries[i].node) Place(static_cast<int>(i));
 }
 
+float UnitIndex::CellLow(int cell) { return static_cast<float>(cell - kCells / 2) * kCellSize; }
+
 bool UnitIndex::InCell(float v, int cell) {
     // Cell `cell` spans [low, low + kCellSize); a tiny value may round into its neighbour's cell.
-    const float low = static_cast<float>(cell - kCells / 2) * kCellSize;
+    const float low = CellLow(cell);
     return v >= low && v < low + kCellSize;
 }
 
@@ -142,16 +145,17 @@ void UnitIndex::NodeGone(engine::Node& node) {
     built = false;  // build again before the next search
 }
 
-BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney) {
+BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney,
+                                     float reach) {
     if (units.size() <= kScanUpTo) {
         if (built) Clear();
-        return Scan(units, pos, skipMoney);
+        return Scan(units, pos, skipMoney, reach);
     }
     if (!Matches(units)) Build(units);
     const float qfx = std::floor(pos.x / kCellSize) + kCells / 2;
     const float qfy = std::floor(pos.y / kCellSize) + kCells / 2;
     if (!usable || !(qfx >= 0.0f && qfx < kCells && qfy >= 0.0f && qfy < kCells) || !std::isfinite(pos.z))
-        return Scan(units, pos, skipMoney);
+        return Scan(units, pos, skipMoney, reach);
     for (int slot : dirtySlots) {
         Entry& e = entries[static_cast<size_t>(slot)];
         e.dirty = false;
@@ -178,6 +182,12 @@ BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units
         }
     };
     consider(outsideHead);
+    if (minCellX > maxCellX) return bestDistance <= reach ? best : nullptr;  // every unit is off the grid
+    // Any unit in the filled cells is at least as far as their rectangle's nearest side, in squared
+    // distance rounded as the search rounds it (the differences, their squares and sums only grow).
+    const float gapX = std::max({0.0f, CellLow(minCellX) - pos.x, pos.x - CellLow(maxCellX + 1)});
+    const float gapY = std::max({0.0f, CellLow(minCellY) - pos.y, pos.y - CellLow(maxCellY + 1)});
+    if (gapX * gapX + gapY * gapY > reach) return bestDistance <= reach ? best : nullptr;
     const int qx = static_cast<int>(qfx), qy = static_cast<int>(qfy);
     // The rings that do not reach the filled cells hold nothing: start at the first one that does.
     const int firstRing = std::max({0, minCellX - qx, qx - maxCellX, minCellY - qy, qy - maxCellY});
@@ -194,18 +204,16 @@ BubbleController* UnitIndex::Closest(const std::vector<BubbleController*>& units
         }
         // Every filled cell seen?
         if (x0 <= minCellX && x1 >= maxCellX && y0 <= minCellY && y1 >= maxCellY) break;
-        if (best) {
-            // A unit outside the cells seen lies beyond one of the square's sides, and its squared
-            // distance, rounded as the search rounds it, is at least that side's one.
-            const float left = pos.x - static_cast<float>(x0 - kCells / 2) * kCellSize;
-            const float right = static_cast<float>(x1 + 1 - kCells / 2) * kCellSize - pos.x;
-            const float below = pos.y - static_cast<float>(y0 - kCells / 2) * kCellSize;
-            const float above = static_cast<float>(y1 + 1 - kCells / 2) * kCellSize - pos.y;
-            const float side = std::min(std::min(left * left, right * right), std::min(below * below, above * above));
-            if (side > bestDistance) break;
-        }
+        // A unit outside the cells seen lies beyond one of the square's sides, and its squared
+        // distance, rounded as the search rounds it, is at least that side's one.
+        const float left = pos.x - CellLow(x0);
+        const float right = CellLow(x1 + 1) - pos.x;
+        const float below = pos.y - CellLow(y0);
+        const float above = CellLow(y1 + 1) - pos.y;
+        const float side = std::min(std::min(left * left, right * right), std::min(below * below, above * above));
+        if ((best && side > bestDistance) || side > reach) break;
     }
-    return best;
+    return bestDistance <= reach ? best : nullptr;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -27,13 +28,16 @@ public:
     ~UnitIndex();
 
     // The closest unit of `units` with hit points left, active, and not of kind Money when
-    // `skipMoney`; nullptr when there is none.
-    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney);
+    // `skipMoney`; nullptr when there is none, or when its squared distance is above `reach` (the
+    // search then stops as soon as nothing nearer than that can be left).
+    BubbleController* Closest(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney,
+                              float reach = std::numeric_limits<float>::infinity());
     // Stops watching; the next search builds the grid again.
     void Clear();
 
     // The plain scan of the list, in list order.
-    static BubbleController* Scan(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney);
+    static BubbleController* Scan(const std::vector<BubbleController*>& units, glm::vec3 pos, bool skipMoney,
+                                  float reach = std::numeric_limits<float>::infinity());
 
     void NodeMoved(engine::Node& node) override;
     void NodeGone(engine::Node& node) override;
@@ -55,6 +59,7 @@ private:
 
     bool Matches(const std::vector<BubbleController*>& units) const;
     void Build(const std::vector<BubbleController*>& units);
+    static float CellLow(int cell);  // the lower edge of cells in column or row `cell`
     static bool InCell(float v, int cell);
     void Place(int slot);  // reads the unit's position and links it into its cell
     void Unlink(int slot);

@@ -56,8 +56,7 @@ void UIManager::OnDisable() {
 
 void UIManager::Awake() {
     // Past the first round the battle's coins grow with its wall, which pays for the damage done to it.
-    const SaveData& save = SaveSystem::saveData;
-    money = game::RoundHalfEven(SaveData::Grown(static_cast<float>(money), save.LaterRoundsWallFactor(), save.coinsPowerUpShare));
+    money = game::RoundHalfEven(SaveSystem::saveData.LaterRoundsCoins(static_cast<float>(money)));
 }
 
 void UIManager::Start() {

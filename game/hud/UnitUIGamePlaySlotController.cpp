@@ -63,9 +63,11 @@ void UnitUIGamePlaySlotController::OnDisable() {
 }
 
 void UnitUIGamePlaySlotController::Awake() {
-    // Past the first round the slot's base price grows with the wall, as the battle's coins do.
+    // Past the first round the slot's base price grows as the battle's coins do, and its fall back
+    // after a purchase with it, so a raised price comes down as fast as in the first round.
     const SaveData& save = SaveSystem::saveData;
-    price = game::RoundHalfEven(SaveData::Grown(static_cast<float>(price), save.LaterRoundsWallFactor(), save.coinsPowerUpShare));
+    price = game::RoundHalfEven(save.LaterRoundsCoins(static_cast<float>(price)));
+    priceDecreaseValue = game::RoundHalfEven(save.LaterRoundsCoins(static_cast<float>(priceDecreaseValue)));
 }
 
 void UnitUIGamePlaySlotController::Start() {

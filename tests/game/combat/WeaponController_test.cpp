@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,26 @@ TEST(WeaponRange, ReachIsATenthOfTheSquaredDistanceOverThreeAxes) {
         b.world.Step(1, kFrame);
         EXPECT_EQ(weapon->attacks, c.inRange ? 1 : 0);
     }
+}
+
+// The target search looks no farther than ReachOf(range): every squared distance the range check
+// takes must lie within it, down to the last bit.
+TEST(WeaponRange, TheSearchReachCoversEverySquaredDistanceTheRangeCheckTakes) {
+    std::vector<float> ranges = {0.12f, 0.32f, 1.6f, 1.0f, 0.1f, 0.0f, -0.0f, 1e-40f, 1e-38f, 3e37f, 2e38f};
+    std::mt19937 random(5);
+    for (int i = 0; i < 2000; ++i) ranges.push_back(std::uniform_real_distribution<float>(0.0f, 40.0f)(random));
+    for (float range : ranges) {
+        // The largest squared distance that passes `d / 10 <= range`.
+        float d = range * 10.0f;
+        while (std::isfinite(d) && d / 10.0f > range) d = std::nextafter(d, -1.0f);
+        for (float up = std::nextafter(d, INFINITY); std::isfinite(up) && up / 10.0f <= range;
+             up = std::nextafter(d, INFINITY))
+            d = up;
+        if (d / 10.0f <= range) {
+            EXPECT_LE(d, WeaponController::ReachOf(range)) << "range " << range;
+        }
+    }
+    EXPECT_EQ(WeaponController::ReachOf(INFINITY), INFINITY);
 }
 
 TEST(WeaponRange, AStandingWallCountsOnlyByHeightAndOnlyPlayerUnitsAimAtIt) {

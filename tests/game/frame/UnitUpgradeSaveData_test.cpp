@@ -187,6 +187,30 @@ TEST(SaveDataTest, LaterRoundsClimbAtTheirOwnRateToTheirLastBattleAndTheWallsFol
     EXPECT_DOUBLE_EQ(data.LaterRoundsWallFactor(), 1.0);
 }
 
+TEST(SaveDataTest, LaterRoundsCoinsFollowTheirShareOfTheWallAndOfTheGrowthPerRound) {
+    struct Case {
+        int levelIndex, fakeLevel, perRoundShare;
+        float expected;
+    };
+    SaveData data;
+    data.enemiesPowerUpPercentage = 10;
+    data.enemiesPowerUpPerRound = 50;
+    data.wallLaterRoundsPowerUpPercentage = 0;  // Level 5's wall 1.1 times its own, Level 6's its own
+    data.coinsPowerUpShare = 200;               // so Level 5's coins 1.21 times theirs
+    data.playerData.levelSaveData.totalLevel = 6;
+    for (const Case& c : {Case{5, 5, 100, 100.0f},     // the first round is left alone
+                          Case{5, 7, 100, 181.5f},     // 1.21 for the wall, 1.5 for one round
+                          Case{6, 8, 100, 150.0f},     // the round's last battle: the round's growth only
+                          Case{5, 9, 100, 272.25f},    // two rounds: 1.5 twice
+                          Case{5, 9, 50, 181.5f},      // half the share: 1.5 once
+                          Case{5, 9, 0, 121.0f}}) {    // no share: the wall's as before
+        data.coinsPowerUpPerRoundShare = c.perRoundShare;
+        data.playerData.levelSaveData.levelIndex = c.levelIndex;
+        data.playerData.levelSaveData.fakeLevel = c.fakeLevel;
+        EXPECT_FLOAT_EQ(data.LaterRoundsCoins(100.0f), c.expected) << c.fakeLevel << " at " << c.perRoundShare << " %";
+    }
+}
+
 TEST(SaveDataTest, AValueFollowsItsShareOfAGrowth) {
     struct Case {
         float value;

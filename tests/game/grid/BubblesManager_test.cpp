@@ -1,6 +1,7 @@
 #include "game/grid/BubblesManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -101,6 +102,12 @@ TEST(UnitRegistry, TheSearchAnswersAsThePlainScanWhateverChanges) {
                 << "round " << round << " after: " << c.what;
             EXPECT_EQ(g.units->GetClosestAttackUnitTarget(at, true), UnitIndex::Scan(enemies, at, true))
                 << "round " << round << " after: " << c.what;
+            // Within a reach: the closest when it lies within, else nothing, however short the search.
+            BubbleController* closest = UnitIndex::Scan(enemies, at, false);
+            const float d = closest ? SqrDistance(closest->GetNode().Position(), at) : 0.0f;
+            for (float reach : {0.0f, 0.3f, 1.0f, 2.5f, 16.0f, d, std::nextafter(d, 0.0f), uniform(0, 40)})
+                EXPECT_EQ(g.units->GetClosestUnitTargetWithin(at, true, reach), d <= reach ? closest : nullptr)
+                    << "round " << round << " reach " << reach << " after: " << c.what;
         }
     }
 }

@@ -111,6 +111,27 @@ TEST_F(SlotTest, RecoveryStepsOncePerPeriodAndLandsExactlyOnTheBase) {
     EXPECT_FLOAT_EQ(frozen, 0.5f);
 }
 
+TEST_F(SlotTest, PastTheFirstRoundThePriceAndItsFallBackGrowTogether) {
+    // Battle 11 of 10 is the first battle after the wrap: one round of growth, coins follow all of it.
+    SaveData& save = SaveSystem::saveData;
+    save.playerData.levelSaveData = LevelSaveData(5, 11, 10);
+    save.enemiesPowerUpPerRound = 100;
+    save.coinsPowerUpPerRoundShare = 100;
+    Build(100, {{BubbleType::Dagger, 40, 50, 4, 2.0f}});
+    world.Step();
+    SlotController& slot = *slots[0];
+    EXPECT_EQ(slot.originalPrice, 80);
+    EXPECT_EQ(slot.priceDecreaseValue, 8);
+    EXPECT_EQ(hud->GetMoney(), 200);
+    slot.Buy();  // 80 -> 120: five steps of 8 bring it back, as 40 -> 60 takes five steps of 4
+    world.StepSeconds(2.45f, kFrame);
+    EXPECT_EQ(slot.price, 88);
+    world.StepSeconds(0.5f, kFrame);
+    EXPECT_EQ(slot.price, 80);
+    save.enemiesPowerUpPerRound = -1;
+    save.coinsPowerUpPerRoundShare = 0;
+}
+
 TEST_F(SlotTest, APurchaseDoesNotRestartTheRecoveryPeriod) {
     // Base 10, +50 % per purchase, -4 per step, 2 steps a second: a step is due 0.5 s after the first buy.
     Build(100, {{BubbleType::Dagger, 10, 50, 4, 2.0f}});
