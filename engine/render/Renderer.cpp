@@ -509,12 +509,14 @@ bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, c
     // The tint and alpha are applied by the copy, as SDL applies them after stretching.
     const SDL_Color tint = tl.color;
     const bool opaque = region.opaque && tint.a == 255;
-    // Already the size it is drawn at: copied 1 to 1 as it is (by SDL when not straight).
-    if (w == texels.w && h == texels.h) return CopyDirect(region.texture, texels, x, y, tint, opaque);
-    if (w > pictures->PageSize() || h > pictures->PageSize()) return false;
-    const TextureRegion cached = pictures->Find(PictureCache::Key{region.texture, texels, w, h});
-    if (!cached) return false;
-    if (CopyDirect(cached.texture, cached.texels, x, y, tint, opaque)) return true;
+    const bool sameSize = w == texels.w && h == texels.h;
+    const TextureRegion cached = sameSize || w > pictures->PageSize() || h > pictures->PageSize()
+                                     ? TextureRegion{}
+                                     : pictures->Find(PictureCache::Key{region.texture, texels, w, h});
+    // Already the size it is drawn at, or a size met once: copied as it is, stretched for this once
+    // (by SDL when it cannot be copied straight).
+    if (!cached) return CopyDirect(region.texture, texels, x, y, w, h, tint, opaque);
+    if (CopyDirect(cached.texture, cached.texels, x, y, w, h, tint, opaque)) return true;
     // Corners that SDL turns back into exactly these output pixels (half a pixel inside each edge).
     const auto place = [](int pixel, float scale) { return (static_cast<float>(pixel) + (pixel >= 0 ? 0.5f : -0.5f)) / scale; };
     const float x0 = place(x, outputScaleX), y0 = place(y, outputScaleY);
@@ -529,22 +531,41 @@ bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, c
     return true;
 }
 
-bool Renderer::CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, SDL_Color tint, bool opaque) {
+bool Renderer::CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, int w, int h, SDL_Color tint,
+                          bool opaque) {
     if (!fillTarget) return false;
+    // Only a streaming texture lends its texels (the software renderer's own, at no cost); a
+    // stretch is SDL's linear one, so only for a texture SDL would filter so.
+    const bool stretched = w != texels.w || h != texels.h;
+    int access = SDL_TEXTUREACCESS_STATIC;
+    SDL_ScaleMode filter = SDL_ScaleModeNearest;
     void* pixels = nullptr;
     int pitch = 0;
-    // Only a streaming texture lends its texels (the software renderer's own, at no cost).
-    int access = SDL_TEXTUREACCESS_STATIC;
     if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        (stretched && (SDL_GetTextureScaleMode(texture, &filter) != 0 || filter != SDL_ScaleModeLinear)) ||
         SDL_LockTexture(texture, &texels, &pixels, &pitch) != 0)
         return false;
+    Texels from{static_cast<const Uint32*>(pixels), pitch, texels.w, texels.h};
+    SDL_Surface* scaled = nullptr;
+    if (stretched) {
+        // As SDL does before blending a scaled copy: stretched into a picture of its own.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texels.w, texels.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        scaled = source ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        const bool done = scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0;
+        SDL_FreeSurface(source);
+        if (!done) {
+            SDL_FreeSurface(scaled);
+            SDL_UnlockTexture(texture);
+            return false;
+        }
+        from = Texels{static_cast<const Uint32*>(scaled->pixels), scaled->pitch, w, h};
+    }
     // A picture covering every output pixel, opaquely, leaves nothing of the clear to see.
-    if (clearPending)
-        SettleClear(opaque && tint.a == 255 && x <= 0 && y <= 0 && x + texels.w >= fillTarget->w && y + texels.h >= fillTarget->h);
+    if (clearPending) SettleClear(opaque && x <= 0 && y <= 0 && x + w >= fillTarget->w && y + h >= fillTarget->h);
     Flush();
     SDL_RenderFlush(sdl);
-    const bool done = BlendCopy(Texels{static_cast<const Uint32*>(pixels), pitch, texels.w, texels.h}, fillTarget, x, y, tint,
-                                opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool done = BlendCopy(from, fillTarget, x, y, tint, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(scaled);
     SDL_UnlockTexture(texture);
     return done;
 }

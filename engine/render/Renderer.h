@@ -141,9 +141,10 @@ private:
     bool DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, const UvRect& uv);
     // A picture of its own drawn texel for output pixel is sampled nearest, otherwise linearly.
     void ChooseFilter(const TextureRegion& region, const CanvasQuad& quad, const UvRect& uv);
-    // Copies texels of a streaming texture 1 to 1 straight into the surface SDL draws into, as SDL
-    // would copy them; false (nothing done) when there is no such surface or the texture is not streaming.
-    bool CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, SDL_Color tint, bool opaque);
+    // Copies texels of a streaming texture straight into the surface SDL draws into, w x h output
+    // pixels at (x, y) (stretched first when that is another size), as SDL would copy them; false
+    // (nothing done) when there is no such surface or the texture is not streaming.
+    bool CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, int w, int h, SDL_Color tint, bool opaque);
     void Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
     void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
 

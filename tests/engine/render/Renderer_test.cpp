@@ -225,7 +225,8 @@ TEST(Renderer, AnOpaquePictureWithATranslucentTintStillBlends) {
 
 // On the software renderer a scaled picture met twice is kept at its drawn size and copied 1 to 1
 // with its tint and alpha applied by the copy, as SDL applies them after stretching: fading (a new
-// alpha each frame) it keeps its entry, and it looks as SDL draws it wherever it moves.
+// alpha each frame) it keeps its entry, and it looks as SDL draws it, met once or kept, wherever it
+// moves.
 TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
     const auto row = [](test::OffscreenWorld& w) {
         std::vector<glm::vec4> pixels;
@@ -240,13 +241,17 @@ TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
     test::OffscreenWorld plain;
     plain.renderer->SetPictureCache(false);
     plain.Load({{"entities", {Camera(), dot}}});
+    fade(plain, 0.5f);
+    const std::vector<glm::vec4> once = row(plain);
     fade(plain, 0.75f);
     const std::vector<glm::vec4> expected = row(plain);
 
     test::OffscreenWorld w;
     w.Load({{"entities", {Camera(), dot}}});
     fade(w, 0.5f);
-    EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0) << "met once: drawn by SDL";
+    EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0) << "met once: stretched for this once";
+    const std::vector<glm::vec4> first = row(w);
+    for (size_t i = 0; i < once.size(); ++i) EXPECT_TRUE(test::Near(first[i], once[i], 0.5f / 255.0f)) << i;
     fade(w, 0.6f);
     ASSERT_EQ(w.renderer->Pictures()->PageCount(), 1) << "met twice, fading: kept";
     fade(w, 0.75f);
