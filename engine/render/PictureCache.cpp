@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 size_t Hash(const PictureCache::Key& k) {
     size_t h = reinterpret_cast<size_t>(k.texture) * 0x9E3779B97F4A7C15ull;
-    for (int v : {k.texels.x, k.texels.y, k.texels.w, k.texels.h, k.w, k.h, static_cast<int>(k.tint)})
+    for (int v : {k.texels.x, k.texels.y, k.texels.w, k.texels.h, k.w, k.h})
         h = (h ^ static_cast<size_t>(static_cast<unsigned>(v))) * 0x100000001B3ull;
     return h ^ (h >> 29);
 }
@@ -14,7 +14,7 @@ size_t Hash(const PictureCache::Key& k) {
 
 PictureCache::PictureCache(SDL_Renderer* renderer, int pageSize, int maxPages, std::function<void()> beforeDraw)
     : sdl(renderer),
-      atlas(renderer, pageSize, maxPages, SDL_TEXTUREACCESS_TARGET),
+      atlas(renderer, pageSize, maxPages, SDL_TEXTUREACCESS_STREAMING),
       beforeDraw(std::move(beforeDraw)),
       table(kCapacity),
       spare(kCapacity) {}
@@ -52,32 +52,35 @@ bool PictureCache::DrawIn(const Key& key, TextureRegion& out) {
         Clear();
         return false;
     }
+    // SDL stretches the picture into a texture of its size (a streaming page cannot be drawn
+    // into), unblended and untinted, and its texels are read into the page.
+    SDL_Texture* scratch = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!scratch) return false;
     SDL_Texture* target = SDL_GetRenderTarget(sdl);
-    if (SDL_SetRenderTarget(sdl, page) != 0) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_GetTextureBlendMode(key.texture, &blend);
     SDL_GetTextureColorMod(key.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(key.texture, &a);
     SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(key.texture, static_cast<Uint8>(key.tint >> 24), static_cast<Uint8>(key.tint >> 16),
-                           static_cast<Uint8>(key.tint >> 8));
-    SDL_SetTextureAlphaMod(key.texture, static_cast<Uint8>(key.tint));
-    const int status = SDL_RenderCopy(sdl, key.texture, &key.texels, &area);
+    SDL_SetTextureColorMod(key.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(key.texture, 255);
+    int status = SDL_SetRenderTarget(sdl, scratch);
+    if (status == 0) status = SDL_RenderCopy(sdl, key.texture, &key.texels, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (status == 0) status = SDL_LockTexture(page, &area, &pixels, &pitch);
+    if (status == 0) {
+        status = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+        SDL_UnlockTexture(page);
+    }
     SDL_SetTextureBlendMode(key.texture, blend);
     SDL_SetTextureColorMod(key.texture, r, g, b);
     SDL_SetTextureAlphaMod(key.texture, a);
     SDL_SetRenderTarget(sdl, target);
+    SDL_DestroyTexture(scratch);
     if (status != 0) return false;
-    const float size = static_cast<float>(atlas.PageSize());
-    out.texture = page;
-    out.u0 = static_cast<float>(area.x) / size;
-    out.v0 = static_cast<float>(area.y) / size;
-    out.u1 = static_cast<float>(area.x + area.w) / size;
-    out.v1 = static_cast<float>(area.y + area.h) / size;
-    out.width = area.w;
-    out.height = area.h;
-    out.texels = area;
+    out = TextureAtlas::RegionOf(page, atlas.PageSize(), area);
     return true;
 }
 

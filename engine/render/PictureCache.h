@@ -9,27 +9,27 @@
 
 namespace engine {
 
-// Pictures kept at the pixel size and tint they are drawn with, for SDL's software renderer.
-// There a copy that is scaled or tinted goes the slow way: stretched into a surface made for it,
-// then blended texel by texel with the tint; a copy of exactly its own size, untinted, is blended
-// by SDL's SIMD blitter (or copied row by row when opaque). A picture met at the same size and
-// tint twice (in one frame or two running) is drawn once into a page of this cache, by SDL itself
-// (stretched with the same filter, tinted with the same arithmetic), and copied from there 1 to 1
-// from then on. Sizes met only once (a squash, a fade) are left to the ordinary copy.
+// Pictures kept at the pixel size they are drawn at, for SDL's software renderer. There a copy
+// that is scaled goes the slow way: stretched into a surface made for it, then blended texel by
+// texel; a copy of exactly its own size is blended at once. A picture met at the same size twice
+// (in one frame or two running) is stretched once into a page of this cache, by SDL itself (the
+// same filter), and copied from there 1 to 1 from then on, with its tint and alpha applied by the
+// copy (as SDL applies them after its stretch, so a fading or tinted picture keeps its entry).
+// Sizes met only once (a squash, a pop) are left to the ordinary copy. The pages are streaming
+// textures, so that their texels can be read for copying them straight into a surface.
 //
 // The cache holds at most `maxPages` pages; when they are full it forgets everything and fills
-// again. Nothing is allocated after construction except by SDL while drawing a picture in.
+// again. Nothing is allocated after construction except while a picture is drawn in.
 class PictureCache {
 public:
-    // The picture wanted: texels of a texture, drawn w x h output pixels with this tint.
+    // The picture wanted: texels of a texture, drawn w x h output pixels.
     struct Key {
         SDL_Texture* texture = nullptr;
         SDL_Rect texels{};
         int w = 0, h = 0;
-        Uint32 tint = 0;  // RGBA, 8 bits each
         bool operator==(const Key& o) const {
             return texture == o.texture && texels.x == o.texels.x && texels.y == o.texels.y && texels.w == o.texels.w &&
-                   texels.h == o.texels.h && w == o.w && h == o.h && tint == o.tint;
+                   texels.h == o.texels.h && w == o.w && h == o.h;
         }
     };
 

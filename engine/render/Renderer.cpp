@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/BlendCopy.h"
 #include "engine/render/BlendFill.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
@@ -96,16 +97,21 @@ int AtlasPageSize(SDL_Renderer* sdl) {
 }
 Renderer::UiWalker uiWalker = nullptr;
 
+bool IsSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // A texture of the picture, ARGB8888, `shrink` times smaller each way (each texel the mean of a
 // block of shrink x shrink, as a linear filter takes it at that scale), and whether no texel of it
 // is transparent at all (so it can be copied unblended). Converted a band of rows at a time, so that
 // a full-screen picture never has a second whole copy beside the decoded file and the texture.
-SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, int shrink, bool& opaque) {
+SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, int shrink, int access, bool& opaque) {
     opaque = false;
     SDL_Surface* direct = picture->format->palette ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : picture;
     if (!direct) return nullptr;
     const int k = std::max(1, shrink), w = direct->w / k, h = direct->h / k;
-    SDL_Texture* t = w > 0 && h > 0 ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    SDL_Texture* t = w > 0 && h > 0 ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, w, h) : nullptr;
     constexpr int kBand = 32;  // rows of the texture at a time
     std::vector<Uint32> source(static_cast<size_t>(direct->w) * kBand * k);
     std::vector<Uint32> band(k > 1 ? static_cast<size_t>(w) * kBand : 0);
@@ -151,6 +157,9 @@ SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, int shrink, bool
 void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
 
 Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer) {
+    // SDL's software renderer keeps a texture's texels in a surface; a streaming texture lends them
+    // out, so that pictures can be copied straight into the surface drawn into (CopyDirect).
+    if (IsSoftware(sdl)) textureAccess = SDL_TEXTUREACCESS_STREAMING;
     MakeAtlas();
     drawList.reserve(1024);
     scratchVertices.reserve(4096);
@@ -161,7 +170,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer) {
 }
 
 void Renderer::MakeAtlas() {
-    atlas = std::make_unique<TextureAtlas>(sdl, AtlasPageSize(sdl), kAtlasPages);
+    atlas = std::make_unique<TextureAtlas>(sdl, AtlasPageSize(sdl), kAtlasPages, textureAccess);
     text = std::make_unique<TextCache>(sdl, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get());
 }
 
@@ -191,8 +200,7 @@ void Renderer::ForgetTexels(SDL_Texture* texture) {
 void Renderer::SetPictureCache(bool on) {
     Flush();
     pictures.reset();
-    SDL_RendererInfo info{};
-    if (!on || SDL_GetRendererInfo(sdl, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    if (!on || !IsSoftware(sdl)) return;
     // Pages big enough for the widest picture drawn (the canvas at the output's size), 2048 at most.
     int w = kWidth, h = kHeight;
     if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) w = kWidth, h = kHeight;
@@ -268,7 +276,7 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
                 // half), a big picture is kept at that size: a quarter of the memory, copied 1 to 1.
                 const int shrink = pictures ? shrinkLarge : 1;
                 bool opaque = false;
-                SDL_Texture* t = TextureOf(sdl, loaded, shrink, opaque);
+                SDL_Texture* t = TextureOf(sdl, loaded, shrink, textureAccess, opaque);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -362,11 +370,13 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
     const bool sliver = region && (std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width) < 1.0f ||
                                    std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height) < 1.0f);
     const bool copy = IsUpright(quad) && !sliver;
-    if (clearPending) SettleClear(copy && region.opaque && color.a >= 1.0f && blend != Blend::Additive && quad.corner[0].x <= 0.0f &&
-                                  quad.corner[0].y <= 0.0f && quad.corner[2].x >= kWidth && quad.corner[2].y >= kHeight);
+    // Copied straight into the surface when it can be (the clear is settled there, from the pixels
+    // it covers); otherwise SDL draws it.
     if (copy && pictures && blend != Blend::Additive &&
         (region ? DrawCached(region, quad, color, uv) : FillDirect(quad, color)))
         return;
+    if (clearPending) SettleClear(copy && region.opaque && color.a >= 1.0f && blend != Blend::Additive && quad.corner[0].x <= 0.0f &&
+                                  quad.corner[0].y <= 0.0f && quad.corner[2].x >= kWidth && quad.corner[2].y >= kHeight);
     if (!copy) {
         const float w =
             std::max(glm::length(quad.corner[1] - quad.corner[0]), glm::length(quad.corner[2] - quad.corner[3]));
@@ -423,36 +433,53 @@ bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, c
     const int w = static_cast<int>(std::lround((br.position.x - tl.position.x) * outputScaleX));
     const int h = static_cast<int>(std::lround((br.position.y - tl.position.y) * outputScaleY));
     const int x = static_cast<int>(tl.position.x * outputScaleX), y = static_cast<int>(tl.position.y * outputScaleY);
-    PictureCache::Key key{region.texture, texels, w, h,
-                          static_cast<Uint32>(tl.color.r) << 24 | static_cast<Uint32>(tl.color.g) << 16 |
-                              static_cast<Uint32>(tl.color.b) << 8 | tl.color.a};
-    if (texels.w <= 0 || texels.h <= 0 || key.w <= 0 || key.h <= 0 || key.w > pictures->PageSize() ||
-        key.h > pictures->PageSize())
-        return false;
-    // Already the size it is drawn at and untinted: SDL copies it 1 to 1 as it is.
-    if (key.w == texels.w && key.h == texels.h && key.tint == 0xffffffffu && region.width == texW &&
-        region.height == texH)
-        return false;
-    TextureRegion cached = pictures->Find(key);
+    if (texels.w <= 0 || texels.h <= 0 || w <= 0 || h <= 0) return false;
+    // The tint and alpha are applied by the copy, as SDL applies them after stretching.
+    const SDL_Color tint = tl.color;
+    const bool opaque = region.opaque && tint.a == 255;
+    // Already the size it is drawn at: copied 1 to 1 as it is (by SDL when not straight).
+    if (w == texels.w && h == texels.h) return CopyDirect(region.texture, texels, x, y, tint, opaque);
+    if (w > pictures->PageSize() || h > pictures->PageSize()) return false;
+    const TextureRegion cached = pictures->Find(PictureCache::Key{region.texture, texels, w, h});
     if (!cached) return false;
+    if (CopyDirect(cached.texture, cached.texels, x, y, tint, opaque)) return true;
     // Corners that SDL turns back into exactly these output pixels (half a pixel inside each edge).
     const auto place = [](int pixel, float scale) { return (static_cast<float>(pixel) + (pixel >= 0 ? 0.5f : -0.5f)) / scale; };
     const float x0 = place(x, outputScaleX), y0 = place(y, outputScaleY);
-    const float x1 = x0 + (static_cast<float>(key.w) + 0.5f) / outputScaleX;
-    const float y1 = y0 + (static_cast<float>(key.h) + 0.5f) / outputScaleY;
-    const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{{x0, y0}, white, {cached.u0, cached.v0}},
-                             {{x1, y0}, white, {cached.u1, cached.v0}},
-                             {{x1, y1}, white, {cached.u1, cached.v1}},
-                             {{x0, y1}, white, {cached.u0, cached.v1}}};
+    const float x1 = x0 + (static_cast<float>(w) + 0.5f) / outputScaleX;
+    const float y1 = y0 + (static_cast<float>(h) + 0.5f) / outputScaleY;
+    const SDL_Vertex v[4] = {{{x0, y0}, tint, {cached.u0, cached.v0}},
+                             {{x1, y0}, tint, {cached.u1, cached.v0}},
+                             {{x1, y1}, tint, {cached.u1, cached.v1}},
+                             {{x0, y1}, tint, {cached.u0, cached.v1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    const bool opaque = region.opaque && tl.color.a == 255;
     Emit(cached.texture, opaque ? Blend::Opaque : Blend::Alpha, v, 4, idx, 6);
     return true;
 }
 
+bool Renderer::CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, SDL_Color tint, bool opaque) {
+    if (!fillTarget) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Only a streaming texture lends its texels (the software renderer's own, at no cost).
+    int access = SDL_TEXTUREACCESS_STATIC;
+    if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_LockTexture(texture, &texels, &pixels, &pitch) != 0)
+        return false;
+    // A picture covering every output pixel, opaquely, leaves nothing of the clear to see.
+    if (clearPending)
+        SettleClear(opaque && tint.a == 255 && x <= 0 && y <= 0 && x + texels.w >= fillTarget->w && y + texels.h >= fillTarget->h);
+    Flush();
+    SDL_RenderFlush(sdl);
+    const bool done = BlendCopy(Texels{static_cast<const Uint32*>(pixels), pitch, texels.w, texels.h}, fillTarget, x, y, tint,
+                                opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_UnlockTexture(texture);
+    return done;
+}
+
 bool Renderer::FillDirect(const CanvasQuad& quad, const glm::vec4& color) {
     if (!fillTarget) return false;
+    if (clearPending) SettleClear(false);
     // The output rectangle as SDL's software renderer makes it of a filled quad.
     const SDL_Vertex tl = Vertex(quad.corner[3], color, 0.0f, 0.0f);
     const SDL_Vertex br = Vertex(quad.corner[1], color, 0.0f, 0.0f);

@@ -103,17 +103,23 @@ bool TextureAtlas::Add(SDL_Surface* surface, TextureRegion& out) {
     if (locked) SDL_UnlockSurface(argb);
     if (argb != surface) SDL_FreeSurface(argb);
     if (status != 0) return false;
-    const float size = static_cast<float>(page->textureSize);
-    out.texture = page->texture;
-    out.u0 = static_cast<float>(dst.x) / size;
-    out.v0 = static_cast<float>(dst.y) / size;
-    out.u1 = static_cast<float>(dst.x + dst.w) / size;
-    out.v1 = static_cast<float>(dst.y + dst.h) / size;
-    out.width = dst.w;
-    out.height = dst.h;
-    out.texels = dst;
+    out = RegionOf(page->texture, page->textureSize, dst);
     out.opaque = opaque;
     return true;
+}
+
+TextureRegion TextureAtlas::RegionOf(SDL_Texture* texture, int textureSize, const SDL_Rect& area) {
+    const float size = static_cast<float>(textureSize);
+    TextureRegion r;
+    r.texture = texture;
+    r.u0 = static_cast<float>(area.x) / size;
+    r.v0 = static_cast<float>(area.y) / size;
+    r.u1 = static_cast<float>(area.x + area.w) / size;
+    r.v1 = static_cast<float>(area.y + area.h) / size;
+    r.width = area.w;
+    r.height = area.h;
+    r.texels = area;
+    return r;
 }
 
 bool TextureAtlas::Fits(int w, int h) const {

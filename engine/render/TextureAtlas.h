@@ -47,6 +47,8 @@ public:
     bool Reserve(int w, int h, SDL_Texture*& texture, SDL_Rect& area);
     // Forgets every picture (the pages stay, to be filled again; texels outside them are left alone).
     void Clear();
+    // The region of `area` in a square texture of `textureSize` texels (not known to be opaque).
+    static TextureRegion RegionOf(SDL_Texture* texture, int textureSize, const SDL_Rect& area);
     // Whether a picture of w x h texels could have room (on an empty page).
     bool Fits(int w, int h) const;
     int PageCount() const { return static_cast<int>(pages.size()); }

@@ -223,32 +223,55 @@ TEST(Renderer, AnOpaquePictureWithATranslucentTintStillBlends) {
     EXPECT_TRUE(test::Near(w.Pixel(540, 960), {0.5f + full.r * 0.5f, full.g * 0.5f, full.b * 0.5f, 1.0f}, 0.03f));
 }
 
-// On the software renderer a scaled, tinted picture met twice is kept at its drawn size and tint
-// and copied 1 to 1: it looks as SDL draws it (within a step of rounding), wherever it moves.
+// On the software renderer a scaled picture met twice is kept at its drawn size and copied 1 to 1
+// with its tint and alpha applied by the copy, as SDL applies them after stretching: fading (a new
+// alpha each frame) it keeps its entry, and it looks as SDL draws it wherever it moves.
 TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
     const auto row = [](test::OffscreenWorld& w) {
         std::vector<glm::vec4> pixels;
         for (int x = 540 - 80; x <= 540 + 80; x += 4) pixels.push_back(w.Pixel(x, 960));
         return pixels;
     };
+    const json dot = Dot("dot", {0, 0}, "#ff8040c0", 0, {{"size", {1.37, 1.37}}});
+    const auto fade = [](test::OffscreenWorld& w, float alpha) {
+        w.Get("dot").GetComponent<engine::SpriteRenderer>()->color.a = alpha;
+        w.world.Step();
+    };
     test::OffscreenWorld plain;
     plain.renderer->SetPictureCache(false);
-    plain.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#ff8040c0", 0, {{"size", {1.37, 1.37}}})}}});
-    plain.world.Step();
+    plain.Load({{"entities", {Camera(), dot}}});
+    fade(plain, 0.75f);
     const std::vector<glm::vec4> expected = row(plain);
 
     test::OffscreenWorld w;
-    w.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#ff8040c0", 0, {{"size", {1.37, 1.37}}})}}});
-    w.world.Step();
+    w.Load({{"entities", {Camera(), dot}}});
+    fade(w, 0.5f);
     EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0) << "met once: drawn by SDL";
-    w.world.Step();
-    ASSERT_EQ(w.renderer->Pictures()->PageCount(), 1) << "met twice: kept";
+    fade(w, 0.6f);
+    ASSERT_EQ(w.renderer->Pictures()->PageCount(), 1) << "met twice, fading: kept";
+    fade(w, 0.75f);
     const std::vector<glm::vec4> cached = row(w);
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(test::Near(cached[i], expected[i], 2.5f / 255.0f)) << i;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(test::Near(cached[i], expected[i], 0.5f / 255.0f)) << i;
     // Moved by a fraction of a pixel it keeps its size: the same picture, whole pixels.
     w.Get("dot").GetNode().SetLocalPosition(glm::vec3(0.003f, 0.0f, 0.0f));
     w.world.Step();
-    EXPECT_TRUE(test::Near(w.Pixel(540, 960), expected[expected.size() / 2], 2.5f / 255.0f));
+    EXPECT_TRUE(test::Near(w.Pixel(540, 960), expected[expected.size() / 2], 0.5f / 255.0f));
+}
+
+// The clear is left out only when an opaque picture covers every pixel; moved off one edge, the
+// strip it leaves shows the camera's colour, not the last frame's.
+TEST(Renderer, TheClearIsLeftOutOnlyUnderAWholeOpaquePicture) {
+    test::OffscreenWorld w;
+    json bg = {{"id", "bg"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {10.8, 19.2}}}}}};
+    w.Load({{"entities", {Camera(), bg, Dot("dot", {-5.3f, 0}, "#ff0000", 1, {{"size", {0.4, 0.4}}})}}});
+    w.world.Step();
+    ASSERT_TRUE(test::Near(w.Pixel(2, 960), kRed)) << "the dot at the left edge";
+    const glm::vec4 under = w.Pixel(2, 1500);
+    w.Get("dot").SetActive(false);
+    w.Get("bg").GetNode().SetLocalPosition(glm::vec3(0.1f, 0.0f, 0.0f));
+    w.world.Step();
+    EXPECT_TRUE(test::Near(w.Pixel(2, 960), kBlack)) << "the strip left bare is cleared";
+    EXPECT_TRUE(test::Near(w.Pixel(12, 1500), under, 0.02f)) << "the background, ten pixels on";
 }
 
 // A size met only once (a squash, a pop) is left to SDL; a texture that goes takes its pictures along.
@@ -265,7 +288,7 @@ TEST(Renderer, PicturesMetOnceOrFromAGoneTextureAreNotKept) {
     SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
     ASSERT_TRUE(texture);
     engine::PictureCache cache(sdl, 512, 1, {});
-    const engine::PictureCache::Key key{texture, SDL_Rect{0, 0, 64, 64}, 32, 32, 0xffffffffu};
+    const engine::PictureCache::Key key{texture, SDL_Rect{0, 0, 64, 64}, 32, 32};
     EXPECT_FALSE(cache.Find(key));
     EXPECT_TRUE(cache.Find(key)) << "the second meeting draws it in";
     cache.Forget(texture);
