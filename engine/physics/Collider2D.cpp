@@ -11,7 +11,9 @@
 namespace engine {
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& t) {
-    t.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+    t.Field("isTrigger", &Collider2D::isTrigger)
+        .Field("offset", &Collider2D::offset)
+        .Field("movesByVelocity", &Collider2D::movesByVelocity);
 }
 ENGINE_REGISTER_COMPONENT(Collider2D)
 

@@ -30,6 +30,11 @@ public:
 
     bool isTrigger = false;
     glm::vec2 offset{0.0f};  // in the node's local frame
+    // On a body of its own: follows its node by the body's velocity over each step (Box2D moves it,
+    // as the rest of the world moves) instead of being put where the node is before the step, while
+    // the node goes no farther than half a unit and turns no more than half a radian between steps.
+    // Its contacts then see it where it was at the step's start, as for any moving body.
+    bool movesByVelocity = false;
 
     // The body this collider is a fixture of; nullptr when it stands on its own (or is not live).
     Rigidbody2D* AttachedRigidbody() const;

@@ -44,7 +44,7 @@ void PhysicsModule::RemoveBody3D(Rigidbody& body) {
 void PhysicsModule::FixedStep(float dt) {
     DropEmptyWorlds();
     stepping = true;
-    SyncAll();
+    for (size_t i = 0; i < worlds.size(); ++i) worlds[i]->Sync(dt);
     for (size_t i = 0; i < worlds.size(); ++i) worlds[i]->Step(dt);
     for (size_t i = 0; i < bodies3D.size(); ++i) bodies3D[i]->Integrate(dt);
     for (size_t i = 0; i < worlds.size(); ++i) worlds[i]->Deliver();

@@ -52,6 +52,11 @@ glm::mat3 ToOwnBody(const glm::vec3& s) {
     return glm::mat3(glm::vec3(s.x + 0.0f, 0.0f, 0.0f), glm::vec3(0.0f, s.y + 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
+// The longest move and turn a collider moving by velocity makes in one step; a node that goes
+// farther (a unit taken from its pool, a jump) is put in place. Box2D caps a step's move at 2 units.
+constexpr float kMaxGlide = 0.5f;
+constexpr float kMaxGlideTurn = 0.5f;  // radians
+
 bool LayersCollide(int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return (Physics2D::CollisionMask(a) >> b) & 1;
@@ -270,10 +275,10 @@ void PhysicsWorld::FlushPending() {
     pending.clear();
 }
 
-void PhysicsWorld::UpdateCollider(Collider2D& c) {
+void PhysicsWorld::UpdateCollider(Collider2D& c, float dt) {
     Rigidbody2D* rb = AttachCollider(c);
     b2Body* body = rb ? rb->body : c.ownBody;
-    if (!rb) FollowNode(c, *body);
+    if (!rb) FollowNode(c, *body, dt);
     bool massChanged = !ShapesCurrent(c, rb) && BuildShapes(c, rb, *body);
     massChanged = ApplySensorAndLayer(c) || massChanged;
     if (massChanged && rb) ApplyMass(*rb);
@@ -298,9 +303,24 @@ Rigidbody2D* PhysicsWorld::AttachCollider(Collider2D& c) {
     return rb;
 }
 
-void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body) {
+void PhysicsWorld::FollowNode(Collider2D& c, b2Body& body, float dt) {
     const Pose2D pose = NodePose(c.GetNode(), c.poseAngle);
-    if (Finite(pose) && (V(body.GetPosition()) != pose.position || body.GetAngle() != pose.angle))
+    if (!Finite(pose)) return;
+    const glm::vec2 at = V(body.GetPosition());
+    if (c.movesByVelocity) {
+        // Box2D moves the body over the step (its boxes and contacts kept up as for any moving body),
+        // which costs far less than putting it in place: it ends where its node is, but for rounding.
+        const glm::vec2 move = pose.position - at;
+        const float turn = pose.angle - body.GetAngle();
+        if (dt > 0.0f && glm::dot(move, move) <= kMaxGlide * kMaxGlide && std::fabs(turn) <= kMaxGlideTurn) {
+            body.SetLinearVelocity(b2Vec2(move.x / dt, move.y / dt));
+            body.SetAngularVelocity(turn / dt);
+            return;
+        }
+        body.SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        body.SetAngularVelocity(0.0f);
+    }
+    if (at != pose.position || body.GetAngle() != pose.angle)
         body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
 }
 
@@ -478,11 +498,11 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     rb.syncedAngle = rb.bodyAngle = pose.angle;
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(float dt) {
     Migrate();
     for (Rigidbody2D* rb : bodies) SyncBody(*rb);
     FlushPending();
-    for (size_t i = 0; i < colliders.size(); ++i) UpdateCollider(*colliders[i]);
+    for (size_t i = 0; i < colliders.size(); ++i) UpdateCollider(*colliders[i], dt);
 }
 
 void PhysicsWorld::WriteBack(Rigidbody2D& rb) {

@@ -49,7 +49,9 @@ public:
     // Builds the colliders added or changed since the last call.
     void FlushPending();
     // Everything follows its node: moved bodies are teleported, colliders rebuilt where changed.
-    void Sync();
+    // Before a step of `dt` seconds, colliders that move by velocity (Collider2D::movesByVelocity)
+    // are given the velocity that takes them to their node over the step instead.
+    void Sync(float dt = 0.0f);
     // The Box2D step, frozen axes held, moving bodies written back, kinematic trigger overlaps found.
     void Step(float dt);
     // Hands the queued contacts to the components, in order.
@@ -99,9 +101,9 @@ private:
     };
 
     // Brings a collider in line with its node and fields, in four steps:
-    void UpdateCollider(Collider2D& c);
+    void UpdateCollider(Collider2D& c, float dt = 0.0f);
     Rigidbody2D* AttachCollider(Collider2D& c);  // onto the body it belongs to, or a body of its own
-    void FollowNode(Collider2D& c, b2Body& ownBody);  // a body of its own stands where its node is
+    void FollowNode(Collider2D& c, b2Body& ownBody, float dt);  // a body of its own goes where its node is
     static bool ShapesCurrent(const Collider2D& c, const Rigidbody2D* rb);  // true: nothing to build, cheaply told
     bool BuildShapes(Collider2D& c, Rigidbody2D* rb, b2Body& body);  // true when the mass may have changed
     bool ApplySensorAndLayer(Collider2D& c);  // the same

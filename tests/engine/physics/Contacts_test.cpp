@@ -174,6 +174,53 @@ TEST_F(ContactsTest, TriggerBetweenKinematicCollidersReportsOneEnterPerOverlap) 
     }
 }
 
+// A collider that moves by velocity is carried to its node by Box2D over each step: it ends where its
+// node is (but for rounding), a long jump puts it there outright, a node at rest leaves it at rest,
+// and gliding into a zone gives one enter, as being put there does.
+TEST_F(ContactsTest, AColliderMovingByVelocityGlidesWithItsNodeAndIsPutInPlaceAfterAJump) {
+    engine::Entity* grid = nullptr;
+    engine::BoxCollider2D* zone = nullptr;
+    engine::CircleCollider2D* unit = nullptr;
+    world.LoadWith([&](engine::Scene& s) {
+        zone = &Box(s, "zone", {0, -2}, {10, 1}, 10, true);
+        grid = &Make(s, "grid", {0, 0});
+        engine::Entity& u = Make(s, "enemy", {1, 0}, 7, &grid->GetNode());
+        u.AddComponent<ContactRecorder>();
+        unit = &u.AddComponent<engine::CircleCollider2D>();
+        unit->movesByVelocity = true;
+    });
+    world.Step(3, 0.02f);  // one physics step a frame
+    b2Body* body = engine::PhysicsWorld::BodyOf(*unit);
+    ASSERT_NE(body, nullptr);
+    const auto bodyAt = [&] { return glm::vec2(body->GetPosition().x, body->GetPosition().y); };
+
+    // Down towards the zone, 0.1 a step: the body glides, never more than rounding off its node.
+    for (int i = 0; i < 12; ++i) {
+        grid->GetNode().SetPosition({0, -0.1f * static_cast<float>(i + 1), 0});
+        world.Step(1, 0.02f);
+        ExpectNear(bodyAt(), Pos(*unit), 1e-5f);
+        EXPECT_NEAR(body->GetLinearVelocity().y, -5.0f, 1e-2f) << "step " << i;
+    }
+    ASSERT_EQ(Rec(*zone).triggers.size(), 1u);  // its edge (radius 0.5) met the zone's top at y -1.5
+    EXPECT_EQ(Rec(*zone).triggers[0], unit);
+
+    // At rest: no speed left, no drift.
+    world.Step(2, 0.02f);
+    EXPECT_NEAR(body->GetLinearVelocity().y, 0.0f, 1e-3f);
+    const glm::vec2 rest = bodyAt();
+    world.Step(5, 0.02f);
+    EXPECT_EQ(bodyAt(), rest);
+
+    // A jump (a unit taken from its pool, say) is put in place at once, exactly, and stands still.
+    grid->GetNode().SetPosition({0, 4, 0});
+    world.Step(1, 0.02f);
+    EXPECT_EQ(bodyAt(), Pos(*unit));
+    EXPECT_EQ(body->GetLinearVelocity().y, 0.0f);
+    grid->GetNode().SetPosition({0, -1.2f, 0});
+    world.Step(1, 0.02f);
+    EXPECT_EQ(Rec(*zone).triggers.size(), 2u) << "out and back in: a second enter";
+}
+
 // The pairs the search after a step must find, by trying every pair of fixtures: colliders on
 // different non-dynamic bodies, at least one a trigger, on layers that meet, whose shapes overlap.
 using PairSet = std::set<std::pair<std::uint64_t, std::uint64_t>>;
