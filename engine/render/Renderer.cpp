@@ -152,11 +152,53 @@ SDL_Texture* TextureOf(SDL_Renderer* sdl, SDL_Surface* picture, int shrink, int 
     if (direct != picture) SDL_FreeSurface(direct);
     return t;
 }
+// The picture `shrink` times smaller each way (each texel the mean of its block; blocks at the right
+// and bottom edges may be partial), ARGB8888; null when SDL fails.
+SDL_Surface* ShrunkCopy(SDL_Surface* picture, int shrink) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    const int k = shrink, w = (argb->w + k - 1) / k, h = (argb->h + k - 1) / k;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_LockSurface(argb);
+        SDL_LockSurface(out);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+            for (int x = 0; x < w; ++x) {
+                unsigned sum[4] = {0, 0, 0, 0}, n = 0;
+                for (int sy = y * k; sy < std::min(y * k + k, argb->h); ++sy) {
+                    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                       static_cast<ptrdiff_t>(sy) * argb->pitch);
+                    for (int sx = x * k; sx < std::min(x * k + k, argb->w); ++sx, ++n)
+                        for (int c = 0; c < 4; ++c) sum[c] += (from[sx] >> (8 * c)) & 0xffu;
+                }
+                Uint32 texel = 0;
+                for (int c = 0; c < 4; ++c) texel |= ((sum[c] + n / 2) / n) << (8 * c);
+                row[x] = texel;
+            }
+        }
+        SDL_UnlockSurface(out);
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+// How many times smaller than the canvas the output is, when that is a whole number (540 x 960 is
+// 2); otherwise 1.
+int OutputShrink(SDL_Renderer* sdl) {
+    float x = 1.0f, y = 1.0f;
+    SDL_RenderGetScale(sdl, &x, &y);
+    if (x <= 0.0f || y <= 0.0f) return 1;
+    const float inverse = 1.0f / x;
+    return x == y && inverse >= 2.0f && inverse == std::floor(inverse) ? static_cast<int>(inverse) : 1;
+}
 }  // namespace
 
 void Renderer::SetUiWalker(UiWalker walker) { uiWalker = walker; }
 
 Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer) {
+    shrinkLarge = OutputShrink(sdl);
     // SDL's software renderer keeps a texture's texels in a surface; a streaming texture lends them
     // out, so that pictures can be copied straight into the surface drawn into (CopyDirect).
     if (IsSoftware(sdl)) textureAccess = SDL_TEXTUREACCESS_STREAMING;
@@ -170,8 +212,11 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl(renderer) {
 }
 
 void Renderer::MakeAtlas() {
-    atlas = std::make_unique<TextureAtlas>(sdl, AtlasPageSize(sdl), kAtlasPages, textureAccess);
-    text = std::make_unique<TextCache>(sdl, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get());
+    // Pictures are kept at the output's size (see Sprite), so pages shrink with it.
+    atlas = std::make_unique<TextureAtlas>(sdl, std::max(AtlasPageSize(sdl) / shrinkLarge, 256), kAtlasPages,
+                                           textureAccess);
+    text = std::make_unique<TextCache>(sdl, [this](SDL_Texture* gone) { ForgetTexels(gone); }, atlas.get(),
+                                       shrinkLarge);
 }
 
 void Renderer::ReleasePictures() {
@@ -269,12 +314,16 @@ TextureRegion Renderer::Sprite(const std::string& sprite) {
         if (!loaded) {
             Log::Warning("sprite \"" + sprite + "\" cannot be loaded: " + IMG_GetError());
         } else {
+            // Drawn at a whole fraction of the canvas (540 x 960 is a half), a picture is kept at
+            // that size: a quarter of the memory, and big ones are copied 1 to 1.
+            const int shrink = shrinkLarge;
             const int page = atlas->PageSize();
-            const bool large = static_cast<long long>(loaded->w) * loaded->h > static_cast<long long>(page) * page / 4;
-            if (large || !atlas->Add(loaded, region)) {
-                // On the software renderer, drawn at a whole fraction of the canvas (540 x 960 is a
-                // half), a big picture is kept at that size: a quarter of the memory, copied 1 to 1.
-                const int shrink = pictures ? shrinkLarge : 1;
+            const bool large = static_cast<long long>(loaded->w / shrink) * (loaded->h / shrink) >
+                               static_cast<long long>(page) * page / 4;
+            SDL_Surface* small = !large && shrink > 1 ? ShrunkCopy(loaded, shrink) : nullptr;
+            const bool packed = !large && atlas->Add(small ? small : loaded, region);
+            if (small) SDL_FreeSurface(small);
+            if (!packed) {
                 bool opaque = false;
                 SDL_Texture* t = TextureOf(sdl, loaded, shrink, textureAccess, opaque);
                 if (t) {
@@ -411,7 +460,30 @@ void Renderer::DrawQuad(const TextureRegion& region, const CanvasQuad& quad, con
                 for (int corner : {a, b, d, b, c, d}) idx[n++] = corner;
         }
     if (blend == Blend::Alpha && region.opaque && color.a >= 1.0f) blend = Blend::Opaque;
+    if (copy) ChooseFilter(region, quad, uv);
     Emit(region.texture, blend, v, (nx + 1) * (ny + 1), idx, n);
+}
+
+void Renderer::ChooseFilter(const TextureRegion& region, const CanvasQuad& quad, const UvRect& uv) {
+    // Only a picture with a texture of its own (a background): atlas pages are shared.
+    if (!region.texture || std::find(ownTextures.begin(), ownTextures.end(), region.texture) == ownTextures.end())
+        return;
+    // Each texel on exactly one output pixel (a whole-canvas picture kept at the output's size):
+    // the nearest texel is what the linear filter gives there too, for a fraction of the work on a
+    // GPU that is emulated.
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const float x0 = quad.corner[3].x * outputScaleX, x1 = quad.corner[1].x * outputScaleX;
+    const float y0 = quad.corner[3].y * outputScaleY, y1 = quad.corner[1].y * outputScaleY;
+    const float texelsW = std::abs(uv.u1 - uv.u0) * static_cast<float>(region.width);
+    const float texelsH = std::abs(uv.v1 - uv.v0) * static_cast<float>(region.height);
+    const bool exact = whole(x0) && whole(y0) && std::abs(x1 - x0 - texelsW) < 1e-3f && std::abs(y0 - y1 - texelsH) < 1e-3f;
+    const SDL_ScaleMode want = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(region.texture, &now) != 0 || now == want) return;
+    // The filter is the texture's, set at once: what was drawn with it before must be sent first.
+    Flush();
+    SDL_RenderFlush(sdl);
+    SDL_SetTextureScaleMode(region.texture, want);
 }
 
 bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color,
@@ -437,12 +509,14 @@ bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, c
     // The tint and alpha are applied by the copy, as SDL applies them after stretching.
     const SDL_Color tint = tl.color;
     const bool opaque = region.opaque && tint.a == 255;
-    // Already the size it is drawn at: copied 1 to 1 as it is (by SDL when not straight).
-    if (w == texels.w && h == texels.h) return CopyDirect(region.texture, texels, x, y, tint, opaque);
-    if (w > pictures->PageSize() || h > pictures->PageSize()) return false;
-    const TextureRegion cached = pictures->Find(PictureCache::Key{region.texture, texels, w, h});
-    if (!cached) return false;
-    if (CopyDirect(cached.texture, cached.texels, x, y, tint, opaque)) return true;
+    const bool sameSize = w == texels.w && h == texels.h;
+    const TextureRegion cached = sameSize || w > pictures->PageSize() || h > pictures->PageSize()
+                                     ? TextureRegion{}
+                                     : pictures->Find(PictureCache::Key{region.texture, texels, w, h});
+    // Already the size it is drawn at, or a size met once: copied as it is, stretched for this once
+    // (by SDL when it cannot be copied straight).
+    if (!cached) return CopyDirect(region.texture, texels, x, y, w, h, tint, opaque);
+    if (CopyDirect(cached.texture, cached.texels, x, y, w, h, tint, opaque)) return true;
     // Corners that SDL turns back into exactly these output pixels (half a pixel inside each edge).
     const auto place = [](int pixel, float scale) { return (static_cast<float>(pixel) + (pixel >= 0 ? 0.5f : -0.5f)) / scale; };
     const float x0 = place(x, outputScaleX), y0 = place(y, outputScaleY);
@@ -457,22 +531,41 @@ bool Renderer::DrawCached(const TextureRegion& region, const CanvasQuad& quad, c
     return true;
 }
 
-bool Renderer::CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, SDL_Color tint, bool opaque) {
+bool Renderer::CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, int w, int h, SDL_Color tint,
+                          bool opaque) {
     if (!fillTarget) return false;
+    // Only a streaming texture lends its texels (the software renderer's own, at no cost); a
+    // stretch is SDL's linear one, so only for a texture SDL would filter so.
+    const bool stretched = w != texels.w || h != texels.h;
+    int access = SDL_TEXTUREACCESS_STATIC;
+    SDL_ScaleMode filter = SDL_ScaleModeNearest;
     void* pixels = nullptr;
     int pitch = 0;
-    // Only a streaming texture lends its texels (the software renderer's own, at no cost).
-    int access = SDL_TEXTUREACCESS_STATIC;
     if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        (stretched && (SDL_GetTextureScaleMode(texture, &filter) != 0 || filter != SDL_ScaleModeLinear)) ||
         SDL_LockTexture(texture, &texels, &pixels, &pitch) != 0)
         return false;
+    Texels from{static_cast<const Uint32*>(pixels), pitch, texels.w, texels.h};
+    SDL_Surface* scaled = nullptr;
+    if (stretched) {
+        // As SDL does before blending a scaled copy: stretched into a picture of its own.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texels.w, texels.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        scaled = source ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        const bool done = scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0;
+        SDL_FreeSurface(source);
+        if (!done) {
+            SDL_FreeSurface(scaled);
+            SDL_UnlockTexture(texture);
+            return false;
+        }
+        from = Texels{static_cast<const Uint32*>(scaled->pixels), scaled->pitch, w, h};
+    }
     // A picture covering every output pixel, opaquely, leaves nothing of the clear to see.
-    if (clearPending)
-        SettleClear(opaque && tint.a == 255 && x <= 0 && y <= 0 && x + texels.w >= fillTarget->w && y + texels.h >= fillTarget->h);
+    if (clearPending) SettleClear(opaque && x <= 0 && y <= 0 && x + w >= fillTarget->w && y + h >= fillTarget->h);
     Flush();
     SDL_RenderFlush(sdl);
-    const bool done = BlendCopy(Texels{static_cast<const Uint32*>(pixels), pitch, texels.w, texels.h}, fillTarget, x, y, tint,
-                                opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool done = BlendCopy(from, fillTarget, x, y, tint, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(scaled);
     SDL_UnlockTexture(texture);
     return done;
 }
@@ -541,26 +634,25 @@ void Renderer::DrawFrame() {
     counts = DrawCounts{};
     fillTarget = nullptr;
     wholeOutput = false;
+    SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
+    if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
+    // Pictures are kept at the output's size when that is the canvas's by a whole fraction; when
+    // the output changes they are loaded again.
+    const int shrink = OutputShrink(sdl);
+    if (shrink != shrinkLarge) {
+        shrinkLarge = shrink;
+        ReleasePictures();
+    }
+    // The canvas fills the output exactly (no bars beside it), at its top left: an opaque picture
+    // over the whole canvas then leaves nothing of a clear to see.
+    SDL_Rect viewport{};
+    int outW = 0, outH = 0;
+    SDL_RenderGetViewport(sdl, &viewport);
+    wholeOutput = SDL_GetRendererOutputSize(sdl, &outW, &outH) == 0 && viewport.x == 0 && viewport.y == 0 &&
+                  static_cast<int>(std::lround(kWidth * outputScaleX)) == outW &&
+                  static_cast<int>(std::lround(kHeight * outputScaleY)) == outH && !SDL_RenderIsClipEnabled(sdl);
     if (pictures) {
         pictures->NextFrame();
-        SDL_RenderGetScale(sdl, &outputScaleX, &outputScaleY);
-        if (outputScaleX <= 0.0f || outputScaleY <= 0.0f) outputScaleX = outputScaleY = 1.0f;
-        // Big pictures are kept at the output's size when that is the canvas's by a whole fraction;
-        // when the output changes they are loaded again.
-        const float inverse = 1.0f / outputScaleX;
-        const int shrink = outputScaleX == outputScaleY && inverse >= 2.0f && inverse == std::floor(inverse)
-                               ? static_cast<int>(inverse) : 1;
-        if (shrink != shrinkLarge) {
-            if (!ownTextures.empty()) ReleasePictures();
-            shrinkLarge = shrink;
-        }
-        // The canvas fills the output exactly (no bars beside it), at its top left.
-        SDL_Rect viewport{};
-        int outW = 0, outH = 0;
-        SDL_RenderGetViewport(sdl, &viewport);
-        wholeOutput = SDL_GetRendererOutputSize(sdl, &outW, &outH) == 0 && viewport.x == 0 && viewport.y == 0 &&
-                      static_cast<int>(std::lround(kWidth * outputScaleX)) == outW &&
-                      static_cast<int>(std::lround(kHeight * outputScaleY)) == outH && !SDL_RenderIsClipEnabled(sdl);
         // Plain translucent rectangles are blended straight into the surface SDL draws into.
         if (wholeOutput) fillTarget = surface ? surface : SDL_GetWindowSurface(SDL_RenderGetWindow(sdl));
     }

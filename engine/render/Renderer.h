@@ -139,9 +139,12 @@ private:
     bool FillDirect(const CanvasQuad& quad, const glm::vec4& color);
     void SettleClear(bool coveredWhole);
     bool DrawCached(const TextureRegion& region, const CanvasQuad& quad, const glm::vec4& color, const UvRect& uv);
-    // Copies texels of a streaming texture 1 to 1 straight into the surface SDL draws into, as SDL
-    // would copy them; false (nothing done) when there is no such surface or the texture is not streaming.
-    bool CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, SDL_Color tint, bool opaque);
+    // A picture of its own drawn texel for output pixel is sampled nearest, otherwise linearly.
+    void ChooseFilter(const TextureRegion& region, const CanvasQuad& quad, const UvRect& uv);
+    // Copies texels of a streaming texture straight into the surface SDL draws into, w x h output
+    // pixels at (x, y) (stretched first when that is another size), as SDL would copy them; false
+    // (nothing done) when there is no such surface or the texture is not streaming.
+    bool CopyDirect(SDL_Texture* texture, const SDL_Rect& texels, int x, int y, int w, int h, SDL_Color tint, bool opaque);
     void Emit(SDL_Texture* texture, Blend blend, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
     void Submit(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
 
@@ -155,7 +158,7 @@ private:
     bool wholeOutput = false;            // the canvas covers the output exactly, this frame
     SDL_Surface* fillTarget = nullptr;   // the surface SDL's software renderer draws into, when whole
     bool clearPending = false;
-    int shrinkLarge = 1;  // software renderer: big pictures kept this many times smaller each way
+    int shrinkLarge = 1;  // pictures and texts kept this many times smaller each way
     int textureAccess = SDL_TEXTUREACCESS_STATIC;  // of the atlas pages and own textures (streaming on software)
     std::unordered_map<std::string, TextureRegion> sprites;
     std::unordered_map<std::string, GlowEntry> glows;

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -53,8 +54,9 @@ constexpr int kTextPages = 2;
 constexpr int kBandShare = 4;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::function<void(SDL_Texture*)> beforeRelease, TextureAtlas* host)
-    : sdl(renderer), beforeRelease(std::move(beforeRelease)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::function<void(SDL_Texture*)> beforeRelease, TextureAtlas* host,
+                     int shrink)
+    : sdl(renderer), beforeRelease(std::move(beforeRelease)), shrink(std::max(shrink, 1)) {
     SDL_Texture* page = nullptr;
     SDL_Rect band{};
     if (host && host->Reserve(host->PageSize(), host->PageSize() / kBandShare, page, band))
@@ -142,7 +144,7 @@ bool TextCache::Pack(SDL_Surface* surface, TextureRegion& out, glm::vec2& size, 
 }
 
 bool TextCache::Rasterise(Entry& e) {
-    TTF_Font* font = Font(e.pixelSize);
+    TTF_Font* font = Font(e.pixelSize / shrink);
     if (!font) return false;
     const SDL_Color white{255, 255, 255, 255};
     const bool lines = e.text.find('\n') != std::string::npos;
@@ -163,12 +165,14 @@ bool TextCache::Rasterise(Entry& e) {
             return false;
         }
         if (e.outlinePixels > 0) {
-            TTF_SetFontOutline(font, e.outlinePixels);
+            TTF_SetFontOutline(font, e.outlinePixels / shrink);
             Pack(render(), e.outline, e.outlineSize, e.owned[1]);
             TTF_SetFontOutline(font, 0);
         }
         if (!cleared) break;
     }
+    e.size *= static_cast<float>(shrink);
+    e.outlineSize *= static_cast<float>(shrink);
     return true;
 }
 
@@ -177,6 +181,12 @@ const TextCache::Entry* TextCache::Get(const void* owner, int& renderCount, cons
     if (text.empty()) return nullptr;
     pixelSize = pixelSize < kMinPixels ? kMinPixels : pixelSize > kMaxPixels ? kMaxPixels : pixelSize;
     outlinePixels = outlinePixels < 0 ? 0 : outlinePixels > pixelSize / 2 ? pixelSize / 2 : outlinePixels;
+    if (shrink > 1) {
+        // Whole output pixels, as the text is rasterised; an outline stays at least one.
+        const auto output = [this](int canvas) { return std::max(1, (canvas + shrink / 2) / shrink) * shrink; };
+        pixelSize = output(pixelSize);
+        outlinePixels = outlinePixels > 0 ? output(outlinePixels) : 0;
+    }
     Entry& e = entries[owner];
     e.lastUsed = frame;
     if (e.attempted && e.text == text && e.pixelSize == pixelSize && e.outlinePixels == outlinePixels &&

@@ -53,9 +53,11 @@ public:
     // `beforeRelease` runs before texels handed out go away (the renderer sends what it collected
     // and forgets what it made of them): with null before the atlas is emptied, with a texture
     // before that own texture is destroyed. With a `host`, the texts take a band of its first page;
-    // without one (or without room) they have pages of their own.
+    // without one (or without room) they have pages of their own. With a `shrink` above 1 (the
+    // output that many times smaller than the canvas) texts are rasterised at the output's size;
+    // sizes, pixel sizes and outlines stay in canvas pixels, rounded to whole output pixels.
     TextCache(SDL_Renderer* renderer, std::function<void(SDL_Texture*)> beforeRelease = {},
-              TextureAtlas* host = nullptr);
+              TextureAtlas* host = nullptr, int shrink = 1);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -82,6 +84,7 @@ private:
     SDL_Renderer* sdl;
     std::function<void(SDL_Texture*)> beforeRelease;
     std::unique_ptr<TextureAtlas> atlas;
+    int shrink = 1;
     bool cleared = false;  // the atlas was emptied while rasterising the current text
     std::unordered_map<const void*, Entry> entries;
     std::uint64_t frame = 0;

@@ -59,14 +59,22 @@ TextureAtlas::Page* TextureAtlas::Allocate(int w, int h, int& x, int& y) {
     for (auto& p : pages)
         if (w <= p->area.w && h <= p->area.h && Place(*p, w, h, x, y)) return p.get();
     if (borrowed || static_cast<int>(pages.size()) >= maxPages || w > pageSize || h > pageSize) return nullptr;
+    // The first page is whole; what overflows it is usually a few pictures, so a later page is half
+    // as wide (a quarter of the memory) unless the picture needs more.
+    int size = pageSize;
+    if (!pages.empty()) {
+        size = std::max(pageSize / 2, 1);
+        while (size < std::max(w, h)) size *= 2;
+        size = std::min(size, pageSize);
+    }
     auto p = std::make_unique<Page>();
-    p->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, pageSize, pageSize);
+    p->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, size, size);
     if (!p->texture) return nullptr;
     SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p->texture, SDL_ScaleModeLinear);
-    p->area = SDL_Rect{0, 0, pageSize, pageSize};
-    p->textureSize = pageSize;
-    p->nodes.resize(static_cast<size_t>(pageSize));
+    p->area = SDL_Rect{0, 0, size, size};
+    p->textureSize = size;
+    p->nodes.resize(static_cast<size_t>(size));
     InitPage(*p);
     if (!Place(*p, w, h, x, y)) return nullptr;
     pages.push_back(std::move(p));

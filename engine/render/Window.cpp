@@ -26,6 +26,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     if (!Renderer::InitLibraries(error)) return nullptr;
+    // SDL's renderers draw in 2D and never test depth: a window without a depth buffer saves its
+    // memory, and lets Mesa's llvmpipe (OpenGL without a GPU) copy upright pictures a row at a time
+    // instead of shading them as triangles.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     std::unique_ptr<Window> w(new Window());
     w->options = options;
     w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

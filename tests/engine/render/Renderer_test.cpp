@@ -225,7 +225,8 @@ TEST(Renderer, AnOpaquePictureWithATranslucentTintStillBlends) {
 
 // On the software renderer a scaled picture met twice is kept at its drawn size and copied 1 to 1
 // with its tint and alpha applied by the copy, as SDL applies them after stretching: fading (a new
-// alpha each frame) it keeps its entry, and it looks as SDL draws it wherever it moves.
+// alpha each frame) it keeps its entry, and it looks as SDL draws it, met once or kept, wherever it
+// moves.
 TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
     const auto row = [](test::OffscreenWorld& w) {
         std::vector<glm::vec4> pixels;
@@ -240,13 +241,17 @@ TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
     test::OffscreenWorld plain;
     plain.renderer->SetPictureCache(false);
     plain.Load({{"entities", {Camera(), dot}}});
+    fade(plain, 0.5f);
+    const std::vector<glm::vec4> once = row(plain);
     fade(plain, 0.75f);
     const std::vector<glm::vec4> expected = row(plain);
 
     test::OffscreenWorld w;
     w.Load({{"entities", {Camera(), dot}}});
     fade(w, 0.5f);
-    EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0) << "met once: drawn by SDL";
+    EXPECT_EQ(w.renderer->Pictures()->PageCount(), 0) << "met once: stretched for this once";
+    const std::vector<glm::vec4> first = row(w);
+    for (size_t i = 0; i < once.size(); ++i) EXPECT_TRUE(test::Near(first[i], once[i], 0.5f / 255.0f)) << i;
     fade(w, 0.6f);
     ASSERT_EQ(w.renderer->Pictures()->PageCount(), 1) << "met twice, fading: kept";
     fade(w, 0.75f);
@@ -311,10 +316,30 @@ TEST(Renderer, AScenesPicturesAreReleasedWithIt) {
 }
 
 // Drawn at half the canvas's size (a 540 x 960 window), a big picture is kept at half its size and
-// copied 1 to 1: it looks as SDL's filtered copy of the whole picture does.
+// copied 1 to 1: it looks as SDL's filtered copy of the whole picture does, with the picture cache
+// or without.
 TEST(Renderer, ABigPictureAtHalfTheCanvasLooksAsSdlScalesIt) {
+    std::vector<glm::vec4> sdlRow;
+    {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+        SDL_Surface* picture = IMG_Load(engine::Sprites::PathOf("backgrounds/battle").string().c_str());
+        ASSERT_TRUE(target && sdl && picture) << SDL_GetError();
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, picture);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_RenderCopy(sdl, t, nullptr, nullptr);
+        SDL_RenderFlush(sdl);
+        for (int x = 10; x < 530; x += 37) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(static_cast<const Uint32*>(target->pixels)[480 * target->pitch / 4 + x], target->format, &r, &g, &b, &a);
+            sdlRow.push_back(glm::vec4(r, g, b, a) / 255.0f);
+        }
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(picture);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
+    }
     json bg = {{"id", "bg"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {10.8, 19.2}}}}}};
-    std::vector<glm::vec4> rows[2];
     for (int cached = 0; cached < 2; ++cached) {
         test::OffscreenWorld w;
         w.renderer->SetPictureCache(cached == 1);
@@ -322,10 +347,65 @@ TEST(Renderer, ABigPictureAtHalfTheCanvasLooksAsSdlScalesIt) {
         w.Load({{"entities", {Camera(), bg}}});
         w.world.Step();
         w.world.Step();
+        EXPECT_EQ(w.renderer->Sprite("backgrounds/battle").width, 540);
         // The half-sized canvas is the surface's top left quarter.
-        for (int x = 10; x < 530; x += 37) rows[cached].push_back(w.Pixel(x, 1920 - 1 - 480));
+        for (int i = 0, x = 10; x < 530; ++i, x += 37)
+            EXPECT_TRUE(test::Near(w.Pixel(x, 1920 - 1 - 480), sdlRow[static_cast<size_t>(i)], 3.0f / 255.0f)) << cached << " " << x;
     }
-    for (size_t i = 0; i < rows[0].size(); ++i) EXPECT_TRUE(test::Near(rows[1][i], rows[0][i], 3.0f / 255.0f)) << i;
+}
+
+// At half the canvas's size sprites and texts are kept at half their size too (a quarter of the
+// memory), and are still drawn where and as big as at full size.
+TEST(Renderer, AtHalfTheCanvasSpritesAndTextsAreKeptAtHalfTheirSize) {
+    test::OffscreenWorld w;
+    SDL_RenderSetScale(w.renderer->Sdl(), 0.5f, 0.5f);
+    w.Load({{"entities", {Camera(), Dot("dot", {0, 0}, "#ff0000", 1)}}});
+    w.world.Step();
+    glm::vec2 pixels(0.0f);
+    ASSERT_TRUE(engine::Sprites::PixelSize("fx/dot", pixels));
+    EXPECT_EQ(w.renderer->Sprite("fx/dot").width, (static_cast<int>(pixels.x) + 1) / 2);
+    // The 2-unit dot at the canvas's centre is 200 canvas pixels across: 100 output pixels.
+    EXPECT_TRUE(test::Near(w.Pixel(270, 1919 - 480), kRed));
+    EXPECT_TRUE(test::Near(w.Pixel(270 + 25, 1919 - 480), kRed));
+    EXPECT_TRUE(test::Near(w.Pixel(270 + 60, 1919 - 480), kBlack));
+
+    int halfCount = 0, fullCount = 0;
+    const engine::TextCache::Entry* half = w.renderer->Text().Get(&halfCount, halfCount, "Bubble", 41, 3, engine::TextAlignment::Center);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->pixelSize, 42) << "whole output pixels, in canvas pixels";
+    EXPECT_EQ(half->outlinePixels, 4);
+    EXPECT_EQ(half->size.x, 2.0f * static_cast<float>(half->fill.width));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        engine::TextCache full(sdl);
+        const engine::TextCache::Entry* e = full.Get(&fullCount, fullCount, "Bubble", 42, 4, engine::TextAlignment::Center);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(half->size.x, e->size.x, 4.0f);
+        EXPECT_NEAR(half->size.y, e->size.y, 4.0f);
+        EXPECT_NEAR(half->outlineSize.x, e->outlineSize.x, 4.0f);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    int again = halfCount;
+    w.renderer->Text().Get(&halfCount, halfCount, "Bubble", 41, 3, engine::TextAlignment::Center);
+    EXPECT_EQ(halfCount, again) << "the same request finds its text";
+}
+
+// A picture with a texture of its own is sampled nearest where each texel covers one output pixel
+// (the same result, less work on an emulated GPU), linearly where it is scaled. The GPU's path: the
+// software renderer's own copies are turned off.
+TEST(Renderer, APictureOfItsOwnDrawnTexelForPixelIsSampledNearest) {
+    for (const float width : {10.8f, 5.4f}) {
+        test::OffscreenWorld w;
+        w.renderer->SetPictureCache(false);
+        json bg = {{"id", "bg"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "backgrounds/battle"}, {"size", {width, 19.2}}}}}};
+        w.Load({{"entities", {Camera(), bg}}});
+        w.world.Step();
+        SDL_ScaleMode mode = SDL_ScaleModeBest;
+        ASSERT_EQ(SDL_GetTextureScaleMode(w.renderer->Sprite("backgrounds/battle").texture, &mode), 0);
+        EXPECT_EQ(mode, width == 10.8f ? SDL_ScaleModeNearest : SDL_ScaleModeLinear) << width;
+    }
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ TEST(TextureAtlas, PacksPicturesApartOnAPageAndOpensAnotherWhenFull) {
     EXPECT_EQ(third.texture, first);
 }
 
+TEST(TextureAtlas, ALaterPageIsHalfAsWideUnlessItsPictureNeedsMore) {
+    SoftwareRenderer r;
+    engine::TextureAtlas atlas(r.sdl, 256, 3);
+    const auto side = [](const engine::TextureRegion& region) {
+        int w = 0;
+        SDL_QueryTexture(region.texture, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    Picture whole(250, 250), small(20, 20), big(200, 200);
+    engine::TextureRegion first, second, third;
+    ASSERT_TRUE(atlas.Add(whole.surface, first));
+    ASSERT_TRUE(atlas.Add(small.surface, second));
+    ASSERT_TRUE(atlas.Add(big.surface, third));
+    EXPECT_EQ(side(first), 256);
+    EXPECT_EQ(side(second), 128);
+    EXPECT_EQ(Texels(second, 128).w, 20) << "texture coordinates of the smaller page";
+    EXPECT_EQ(side(third), 256);
+    EXPECT_EQ(atlas.PageCount(), 3);
+}
+
 TEST(TextureAtlas, AnAtlasInAReservedBandStaysInsideIt) {
     SoftwareRenderer r;
     engine::TextureAtlas host(r.sdl, 512, 1);
