@@ -38,6 +38,16 @@ double Tilt(const SaveData& save, int percentage, int toLast) {
     return std::pow(first / later, toLast);
 }
 
+// The lift of a round's opening battles (roundStartPowerUpPercentage): full at the first battle of the
+// first round after the wrap, fading linearly to 1 at the round's last battle, and a 1/round share of it
+// in later rounds.
+double RoundStart(const SaveData& save, const LaterRound& at) {
+    const int span = save.playerData.levelSaveData.totalLevel - LevelSaveData::kWrapLevel;
+    if (save.roundStartPowerUpPercentage == 0 || at.round == 0 || at.toLast == 0 || span <= 0) return 1.0;
+    const double weight = std::min(1.0, static_cast<double>(at.toLast) / span) / at.round;
+    return std::pow(1.0 + save.roundStartPowerUpPercentage / 100.0, weight);
+}
+
 }  // namespace
 
 float SaveData::EnemyPowerUp(float templateValue) const {
@@ -53,7 +63,7 @@ float SaveData::EnemyPowerUp(float templateValue) const {
     const int scene = std::clamp(levels.levelIndex, 1, levels.totalLevel);
     const float firstRound = game::CompoundSteps(templateValue, rate, scene - 1);
     const float rounds = game::CompoundSteps(firstRound, static_cast<float>(enemiesPowerUpPerRound), at.round);
-    const double tilt = Tilt(*this, laterRoundsPowerUpPercentage, at.toLast);
+    const double tilt = Tilt(*this, laterRoundsPowerUpPercentage, at.toLast) * RoundStart(*this, at);
     if (tilt == 1.0) return rounds;
     constexpr double kMax = std::numeric_limits<float>::max();
     return static_cast<float>(std::clamp(static_cast<double>(rounds) * tilt, -kMax, kMax));
@@ -62,7 +72,8 @@ float SaveData::EnemyPowerUp(float templateValue) const {
 double SaveData::LaterRoundsFactor() const {
     const LaterRound at = Locate(*this);
     if (at.round == 0) return 1.0;
-    return std::pow(1.0 + enemiesPowerUpPerRound / 100.0, at.round) * Tilt(*this, laterRoundsPowerUpPercentage, at.toLast);
+    return std::pow(1.0 + enemiesPowerUpPerRound / 100.0, at.round) * Tilt(*this, laterRoundsPowerUpPercentage, at.toLast) *
+           RoundStart(*this, at);
 }
 
 double SaveData::LaterRoundsWallFactor() const {

@@ -34,6 +34,12 @@ struct SaveData {
     // The share of the enemies' growth per round (enemiesPowerUpPerRound, in percent, as an exponent) the
     // same coin figures follow on top, so prices keep pace with what the money enemies pay; 0: they do not.
     int coinsPowerUpPerRoundShare = 0;
+    // A lift for the enemies at the starts of the rounds after the first, in percent: a round's first
+    // battle has its enemies this much stronger, the lift fades to nothing by the round's last battle, and
+    // every round takes only 1/round of it (the first full, the second half, ...), so the early rounds'
+    // easy openings tighten while the later rounds, already near what a player can meet, barely move.
+    // 0: no lift.
+    int roundStartPowerUpPercentage = 0;
     // The tuning this record was made with: a save file older than the template has its tuning fields
     // brought up to date once, keeping the player's progress (SaveUpdate).
     int saveVersion = 0;
@@ -46,7 +52,8 @@ struct SaveData {
     // An enemy's template strength (hit points or weapon damage) in this battle: when fakeLevel is
     // above 1, raised fakeLevel - 1 times by x <- x + x * enemiesPowerUpPercentage / 100. Past the
     // first round, when enemiesPowerUpPerRound is set: the scene's (levelIndex's) first-round strength,
-    // raised once by enemiesPowerUpPerRound for every round of kWrapLevel..totalLevel since.
+    // raised once by enemiesPowerUpPerRound for every round of kWrapLevel..totalLevel since (and lifted
+    // at a round's start by roundStartPowerUpPercentage).
     float EnemyPowerUp(float templateValue) const;
     // How many times stronger than in the first round this battle's enemies are: 1 in the first round
     // and without enemiesPowerUpPerRound.
@@ -74,6 +81,7 @@ struct SaveData {
         v("wallLaterRoundsPowerUpPercentage", self.wallLaterRoundsPowerUpPercentage);
         v("coinsPowerUpShare", self.coinsPowerUpShare);
         v("coinsPowerUpPerRoundShare", self.coinsPowerUpPerRoundShare);
+        v("roundStartPowerUpPercentage", self.roundStartPowerUpPercentage);
         v("saveVersion", self.saveVersion);
         v("metEnemies", self.metEnemies);
         v("campaignSaveData", self.campaignSaveData);

@@ -57,7 +57,7 @@ const char* const kFirstRunFile =
     R"("healthUpgrade":{"upgradeType":1,"level":1,"originalValue":110.0,"addPercentage":10.0,"originalPrice":60,"priceAddPercentage":15},)"
     R"("attackRateUpgrade":{"upgradeType":2,"level":1,"originalValue":1.0,"addPercentage":5.0,"originalPrice":90,"priceAddPercentage":20}}],)"
     R"("priceInflationData":{"price":150,"value":100},"priceRecoveryData":{"price":150,"value":100}},)"
-    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpPerRound":-1,"laterRoundsPowerUpPercentage":-1,"moneyEnemiesPowerUpShare":100,"wallLaterRoundsPowerUpPercentage":-1,"coinsPowerUpShare":0,"coinsPowerUpPerRoundShare":0,"saveVersion":0,"metEnemies":[],)"
+    R"("finishedTutorial":false,"enemiesPowerUpPercentage":8,"enemiesPowerUpPerRound":-1,"laterRoundsPowerUpPercentage":-1,"moneyEnemiesPowerUpShare":100,"wallLaterRoundsPowerUpPercentage":-1,"coinsPowerUpShare":0,"coinsPowerUpPerRoundShare":0,"roundStartPowerUpPercentage":0,"saveVersion":0,"metEnemies":[],)"
     R"("campaignSaveData":{"levelStars":[],"openedChests":[],"ownedCosmetics":[],"launcherSkin":"","arenaBanner":""}})";
 
 // The tests below load against the small template above.

@@ -187,6 +187,31 @@ TEST(SaveDataTest, LaterRoundsClimbAtTheirOwnRateToTheirLastBattleAndTheWallsFol
     EXPECT_DOUBLE_EQ(data.LaterRoundsWallFactor(), 1.0);
 }
 
+TEST(SaveDataTest, ARoundsOpeningIsLiftedLessInEveryLaterRound) {
+    struct Case {
+        int lift, levelIndex, fakeLevel;
+        float enemy;
+        double enemyFactor;
+    };
+    SaveData data;
+    data.enemiesPowerUpPercentage = 10;
+    data.enemiesPowerUpPerRound = 50;
+    data.playerData.levelSaveData.totalLevel = 7;  // rounds after the first: Level 5, 6 and 7
+    for (const Case& c : {Case{300, 5, 5, 146.41f, 1.0},        // the first round is left alone
+                          Case{300, 5, 8, 878.46f, 6.0},        // a round's first battle: 4 times, on top of 1.5
+                          Case{300, 6, 9, 483.153f, 3.0},       // half way: twice
+                          Case{300, 7, 10, 265.73415f, 1.5},    // its last battle: no lift
+                          Case{300, 5, 11, 658.845f, 4.5},      // the next round's first: half the lift, twice
+                          Case{300, 6, 12, 512.4611f, 3.18198},  // and half of that half way
+                          Case{0, 5, 8, 219.615f, 1.5}}) {      // no lift: the growth per round only
+        data.roundStartPowerUpPercentage = c.lift;
+        data.playerData.levelSaveData.levelIndex = c.levelIndex;
+        data.playerData.levelSaveData.fakeLevel = c.fakeLevel;
+        EXPECT_NEAR(data.EnemyPowerUp(100.0f), c.enemy, 1e-3) << c.lift << " % at battle " << c.fakeLevel;
+        EXPECT_NEAR(data.LaterRoundsFactor(), c.enemyFactor, 1e-5) << c.lift << " % at battle " << c.fakeLevel;
+    }
+}
+
 TEST(SaveDataTest, LaterRoundsCoinsFollowTheirShareOfTheWallAndOfTheGrowthPerRound) {
     struct Case {
         int levelIndex, fakeLevel, perRoundShare;
