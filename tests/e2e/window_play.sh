@@ -152,8 +152,9 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
-# --- --window opens the window at the size asked; --frame-stats adds the work p99
-"$game" --data-dir "$work/data2" --scene MainMenu --window 300x400 --frames 240 --frame-stats >"$work/sized.log" 2>&1 &
+# --- --window opens the window at the size asked; --frame-stats adds the work p99. The window stays
+# up for 600 frames (about 10 s) so that a loaded machine still sees it before it closes.
+"$game" --data-dir "$work/data2" --scene MainMenu --window 300x400 --frames 600 --frame-stats >"$work/sized.log" 2>&1 &
 game_pid=$!
 wait_for 20 bash -c "xwininfo -root -tree | grep -q '\"Bubble Siege\".*300x400'" ||
   fail "no 300x400 window: $(xwininfo -root -tree | grep 'Bubble Siege')"
@@ -161,7 +162,7 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the sized window exited with status $status: $(tail -5 "$work/sized.log")"
-grep -Eq '^Frame stats: 240 frames, .*, work p99 [0-9]+\.[0-9]{2} ms$' "$work/sized.log" ||
+grep -Eq '^Frame stats: 600 frames, .*, work p99 [0-9]+\.[0-9]{2} ms$' "$work/sized.log" ||
   fail "unexpected frame stats: $(grep 'Frame stats' "$work/sized.log")"
 
 echo "window play ok: battle $outcome, $(log_count "Bought Dagger for") purchases, $(log_count "Shot Dagger") shots, $gems gems saved"

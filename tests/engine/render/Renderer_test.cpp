@@ -263,6 +263,30 @@ TEST(Renderer, APictureKeptAtItsDrawnSizeLooksAsSdlDrawsIt) {
     EXPECT_TRUE(test::Near(w.Pixel(540, 960), expected[expected.size() / 2], 0.5f / 255.0f));
 }
 
+// Where pictures cannot be copied straight (here the canvas at half the output's size, as in a
+// letterboxed window), SDL copies a kept picture 1 to 1 and applies its tint and alpha itself.
+TEST(Renderer, AKeptPictureCopiedBySdlIsTintedBySdl) {
+    // 68 output pixels across: a whole size, which SDL's truncation and the cache's rounding agree on.
+    const json dot = Dot("dot", {0, 0}, "#ff8040c0", 0, {{"size", {1.36, 1.36}}});
+    std::vector<glm::vec4> rows[2];
+    for (int cached = 0; cached < 2; ++cached) {
+        test::OffscreenWorld w;
+        w.renderer->SetPictureCache(cached == 1);
+        SDL_RenderSetScale(w.renderer->Sdl(), 0.5f, 0.5f);
+        w.Load({{"entities", {Camera(), dot}}});
+        for (float alpha : {0.5f, 0.6f, 0.75f}) {
+            w.Get("dot").GetComponent<engine::SpriteRenderer>()->color.a = alpha;
+            w.world.Step();
+        }
+        if (cached == 1) {
+            EXPECT_EQ(w.renderer->Pictures()->PageCount(), 1);
+        }
+        // The half-sized canvas is the surface's top left quarter: its centre is at (270, 480).
+        for (int x = 270 - 40; x <= 270 + 40; x += 2) rows[cached].push_back(w.Pixel(x, 1920 - 1 - 480));
+    }
+    for (size_t i = 0; i < rows[0].size(); ++i) EXPECT_TRUE(test::Near(rows[1][i], rows[0][i], 0.5f / 255.0f)) << i;
+}
+
 // The clear is left out only when an opaque picture covers every pixel; moved off one edge, the
 // strip it leaves shows the camera's colour, not the last frame's.
 TEST(Renderer, TheClearIsLeftOutOnlyUnderAWholeOpaquePicture) {
