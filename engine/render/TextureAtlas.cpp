@@ -60,13 +60,10 @@ TextureAtlas::Page* TextureAtlas::Allocate(int w, int h, int& x, int& y) {
         if (w <= p->area.w && h <= p->area.h && Place(*p, w, h, x, y)) return p.get();
     if (borrowed || static_cast<int>(pages.size()) >= maxPages || w > pageSize || h > pageSize) return nullptr;
     // The first page is whole; what overflows it is usually a few pictures, so a later page is half
-    // as wide (a quarter of the memory) unless the picture needs more.
-    int size = pageSize;
-    if (!pages.empty()) {
-        size = std::max(pageSize / 2, 1);
-        while (size < std::max(w, h)) size *= 2;
-        size = std::min(size, pageSize);
-    }
+    // as wide (a quarter of the memory), and a picture too big for that is left to its caller (a
+    // texture of its own is its own size).
+    const int size = pages.empty() ? pageSize : std::max(pageSize / 2, 1);
+    if (w > size || h > size) return nullptr;
     auto p = std::make_unique<Page>();
     p->texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, size, size);
     if (!p->texture) return nullptr;

@@ -41,7 +41,8 @@ public:
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
     // Copies the surface in (any format; it is converted). False, with `out` empty, when it is
-    // bigger than a page, every page is full, or SDL fails.
+    // bigger than a page, has no room on the pages made and is too big for a new one (pages after
+    // the first are half as wide), every page is full, or SDL fails.
     bool Add(SDL_Surface* surface, TextureRegion& out);
     // An empty rectangle of w x h texels (for another atlas); false when nothing has room.
     bool Reserve(int w, int h, SDL_Texture*& texture, SDL_Rect& area);

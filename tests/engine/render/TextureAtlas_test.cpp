@@ -55,7 +55,7 @@ TEST(TextureAtlas, PacksPicturesApartOnAPageAndOpensAnotherWhenFull) {
         for (const SDL_Rect& other : placed) EXPECT_TRUE(ApartWithPadding(t, other)) << i;
         placed.push_back(t);
     }
-    Picture big(200, 200);
+    Picture big(120, 120);  // too tall for what is left of the first page; fits a later (half) page
     engine::TextureRegion second, third;
     ASSERT_TRUE(atlas.Add(big.surface, second));
     EXPECT_NE(second.texture, first);
@@ -70,7 +70,7 @@ TEST(TextureAtlas, PacksPicturesApartOnAPageAndOpensAnotherWhenFull) {
     EXPECT_EQ(third.texture, first);
 }
 
-TEST(TextureAtlas, ALaterPageIsHalfAsWideUnlessItsPictureNeedsMore) {
+TEST(TextureAtlas, ALaterPageIsHalfAsWideAndTakesOnlyWhatFits) {
     SoftwareRenderer r;
     engine::TextureAtlas atlas(r.sdl, 256, 3);
     const auto side = [](const engine::TextureRegion& region) {
@@ -82,12 +82,11 @@ TEST(TextureAtlas, ALaterPageIsHalfAsWideUnlessItsPictureNeedsMore) {
     engine::TextureRegion first, second, third;
     ASSERT_TRUE(atlas.Add(whole.surface, first));
     ASSERT_TRUE(atlas.Add(small.surface, second));
-    ASSERT_TRUE(atlas.Add(big.surface, third));
     EXPECT_EQ(side(first), 256);
     EXPECT_EQ(side(second), 128);
     EXPECT_EQ(Texels(second, 128).w, 20) << "texture coordinates of the smaller page";
-    EXPECT_EQ(side(third), 256);
-    EXPECT_EQ(atlas.PageCount(), 3);
+    EXPECT_FALSE(atlas.Add(big.surface, third)) << "too big for a later page: left to a texture of its own";
+    EXPECT_EQ(atlas.PageCount(), 2);
 }
 
 TEST(TextureAtlas, AnAtlasInAReservedBandStaysInsideIt) {
