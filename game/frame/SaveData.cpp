@@ -39,12 +39,12 @@ double Tilt(const SaveData& save, int percentage, int toLast) {
 }
 
 // The lift of a round's opening battles (roundStartPowerUpPercentage): full at the first battle of the
-// first round after the wrap, fading linearly to 1 at the round's last battle, and a 1/round² share of it
+// first round after the wrap, fading linearly to 1 at the round's last battle, and a 1/round³ share of it
 // in later rounds.
 double RoundStart(const SaveData& save, const LaterRound& at) {
     const int span = save.playerData.levelSaveData.totalLevel - LevelSaveData::kWrapLevel;
     if (save.roundStartPowerUpPercentage == 0 || at.round == 0 || at.toLast == 0 || span <= 0) return 1.0;
-    const double weight = std::min(1.0, static_cast<double>(at.toLast) / span) / (at.round * at.round);
+    const double weight = std::min(1.0, static_cast<double>(at.toLast) / span) / (at.round * at.round * at.round);
     return std::pow(1.0 + save.roundStartPowerUpPercentage / 100.0, weight);
 }
 

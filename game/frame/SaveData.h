@@ -36,7 +36,7 @@ struct SaveData {
     int coinsPowerUpPerRoundShare = 0;
     // A lift for the enemies at the starts of the rounds after the first, in percent: a round's first
     // battle has its enemies this much stronger, the lift fades to nothing by the round's last battle, and
-    // every round takes only 1/round² of it (the first full, the second a quarter, ...), so the early rounds'
+    // every round takes only 1/round³ of it (the first full, the second an eighth, ...), so the early rounds'
     // easy openings tighten while the later rounds, already near what a player can meet, barely move.
     // 0: no lift.
     int roundStartPowerUpPercentage = 0;

@@ -201,8 +201,8 @@ TEST(SaveDataTest, ARoundsOpeningIsLiftedLessInEveryLaterRound) {
                           Case{300, 5, 8, 878.46f, 6.0},        // a round's first battle: 4 times, on top of 1.5
                           Case{300, 6, 9, 483.153f, 3.0},       // half way: twice
                           Case{300, 7, 10, 265.73415f, 1.5},    // its last battle: no lift
-                          Case{300, 5, 11, 465.8738f, 3.18198},  // the next round's first: a quarter of the lift
-                          Case{300, 6, 12, 430.9267f, 2.67572},  // and half of that half way
+                          Case{300, 5, 11, 391.7516f, 2.67572},  // the next round's first: an eighth of the lift
+                          Case{300, 6, 12, 395.1616f, 2.45364},  // and half of that half way
                           Case{0, 5, 8, 219.615f, 1.5}}) {      // no lift: the growth per round only
         data.roundStartPowerUpPercentage = c.lift;
         data.playerData.levelSaveData.levelIndex = c.levelIndex;
