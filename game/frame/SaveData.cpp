@@ -43,8 +43,9 @@ double Tilt(const SaveData& save, int percentage, int toLast) {
 // in later rounds.
 double RoundStart(const SaveData& save, const LaterRound& at) {
     const int span = save.playerData.levelSaveData.totalLevel - LevelSaveData::kWrapLevel;
-    if (save.roundStartPowerUpPercentage == 0 || at.round == 0 || at.toLast == 0 || span <= 0) return 1.0;
-    const double weight = std::min(1.0, static_cast<double>(at.toLast) / span) / (at.round * at.round * at.round);
+    if (save.roundStartPowerUpPercentage <= 0 || at.round == 0 || at.toLast == 0 || span <= 0) return 1.0;
+    const double round = at.round;  // its cube overflows an int from round 1291 on
+    const double weight = std::min(1.0, static_cast<double>(at.toLast) / span) / (round * round * round);
     return std::pow(1.0 + save.roundStartPowerUpPercentage / 100.0, weight);
 }
 

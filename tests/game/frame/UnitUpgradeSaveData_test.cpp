@@ -210,6 +210,15 @@ TEST(SaveDataTest, ARoundsOpeningIsLiftedLessInEveryLaterRound) {
         EXPECT_NEAR(data.EnemyPowerUp(100.0f), c.enemy, 1e-3) << c.lift << " % at battle " << c.fakeLevel;
         EXPECT_NEAR(data.LaterRoundsFactor(), c.enemyFactor, 1e-5) << c.lift << " % at battle " << c.fakeLevel;
     }
+    // A far round (2048: its cube is 2^33) keeps next to nothing of the lift, and a lift below 0 is none.
+    data.roundStartPowerUpPercentage = 300;
+    data.enemiesPowerUpPerRound = 0;
+    data.playerData.levelSaveData.levelIndex = 5;
+    data.playerData.levelSaveData.fakeLevel = 7 + 1 + 2047 * 3;
+    EXPECT_NEAR(data.LaterRoundsFactor(), 1.0, 1e-6);
+    data.roundStartPowerUpPercentage = -300;
+    data.playerData.levelSaveData.fakeLevel = 8;
+    EXPECT_DOUBLE_EQ(data.LaterRoundsFactor(), 1.0);
 }
 
 TEST(SaveDataTest, LaterRoundsCoinsFollowTheirShareOfTheWallAndOfTheGrowthPerRound) {
